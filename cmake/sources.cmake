@@ -1,0 +1,15 @@
+# Every subsystem folder is globbed, so adding a source file needs no CMake edit.
+function(bw_glob out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  # A folder may still be empty while a subsystem is being built.
+  set(empty "${CMAKE_BINARY_DIR}/bw_empty.cpp")
+  if(NOT EXISTS "${empty}")
+    file(WRITE "${empty}" "// intentionally empty\n")
+  endif()
+  list(APPEND files "${empty}")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,33 @@
+// CPUID, processor affinity and the clocks the speed measurement reads.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace bw::platform {
+
+struct CpuidRegisters {
+    std::uint32_t eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+
+class CpuAccess {
+public:
+    virtual ~CpuAccess() = default;
+    // Whether the CPUID instruction exists at all.
+    virtual bool HasCpuid() = 0;
+    // Executes CPUID on the processor the caller currently runs on.
+    virtual CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) = 0;
+    virtual unsigned ProcessorCount() = 0;
+    // Affinity of the process (Windows) or the calling thread (Linux); empty when unavailable.
+    virtual std::optional<std::uint64_t> Affinity() = 0;
+    virtual bool SetAffinity(std::uint64_t mask) = 0;
+    virtual void Yield() = 0;
+    virtual std::uint64_t TimeStampCounter() = 0;
+    virtual std::uint64_t PerformanceCounter() = 0;
+    virtual std::uint64_t PerformanceFrequency() = 0;
+    virtual std::uint32_t TickCount() = 0;
+    // Runs work on a new thread at the highest priority the process may take and waits for it.
+    virtual void RunTimeCritical(const std::function<void()>& work) = 0;
+};
+
+}  // namespace bw::platform

@@ -1,0 +1,78 @@
+// A recorded machine: every answer the platform layer can give, as read from or written to a
+// snapshot directory (smbios.bin, cpuid.txt, machine.json). Absent means the probe fails or finds nothing.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cpu_access.h"
+#include "platform/display.h"
+#include "platform/os_version.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+
+namespace bw::snapshot {
+
+struct StorageDescriptorTexts {
+    bool removable = false;
+    std::optional<std::string> vendor, product, revision, serial;  // empty = offset 0
+};
+
+struct DiskRecord {
+    unsigned drive = 0;
+    std::optional<StorageDescriptorTexts> descriptor;  // empty = the storage query failed
+    std::optional<std::int64_t> size;                  // empty = the geometry query failed
+    std::optional<std::vector<std::uint8_t>> identify; // 512 bytes; empty = no IDENTIFY answer
+};
+
+struct OsRecord {
+    // Windows side; empty version = the version query failed.
+    std::optional<platform::VersionRecord> version;
+    std::optional<std::uint16_t> architecture;
+    std::map<int, int> metrics;
+    std::optional<std::string> ver_output;
+    bool comspec = true;
+    bool wine = false;
+    // Linux side.
+    std::optional<platform::LinuxRelease> linux_release;
+};
+
+struct ProcessorsRecord {
+    unsigned count = 1;
+    double clock_mhz = 0;
+};
+
+struct MemoryRecord {
+    std::uint64_t total_physical = 0;
+    bool extended = false;
+};
+
+struct DisplayRecord {
+    std::optional<std::string> adapter;  // empty = no display device 0
+    std::vector<platform::DisplayMode> modes;
+};
+
+// machine.json, after validation.
+struct MachineJson {
+    std::optional<std::string> computer_name;
+    std::optional<std::uint32_t> user_lcid;
+    std::optional<platform::LocaleFormat> locale;
+    std::optional<OsRecord> os;
+    // key path below HKLM -> value name -> value
+    std::map<std::string, std::map<std::string, platform::RegValue>> registry;
+    std::optional<DisplayRecord> display;
+    std::optional<MemoryRecord> memory;
+    std::optional<ProcessorsRecord> processors;
+    std::optional<std::vector<DiskRecord>> disks;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> rom;  // linear address -> bytes from there
+};
+
+struct Machine {
+    MachineJson json;
+    std::optional<std::vector<std::uint8_t>> smbios_bin;  // the file's bytes as stored
+    std::optional<std::string> cpuid_txt;                 // the dump's text as stored
+};
+
+}  // namespace bw::snapshot

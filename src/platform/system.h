@@ -1,0 +1,26 @@
+// What the run asks of the host system itself: names, locale and platform family.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bw::platform {
+
+// Number formatting and date picture of the user's locale.
+struct LocaleFormat {
+    std::string short_date = "M/d/yyyy";  // tokens yyyy yy dd d MM M, all else literal
+    std::string decimal = ".";
+    std::string thousand = ",";
+};
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    // NetBIOS name (Windows) or host name cut to 15 characters (Linux).
+    virtual std::string ComputerName() = 0;
+    // User default locale identifier, captured once at start.
+    virtual std::uint32_t UserDefaultLcid() = 0;
+    virtual LocaleFormat UserLocaleFormat() = 0;
+};
+
+}  // namespace bw::platform
