@@ -1,0 +1,31 @@
+#include "platform/backends.h"
+
+#include <stdexcept>
+
+namespace bw::platform {
+namespace {
+
+class HeldBackends final : public PlatformHolder {
+public:
+    explicit HeldBackends(Backends b)
+        : backends_(std::move(b)),
+          platform_{*backends_.system, *backends_.desktop, *backends_.smbios, *backends_.cpu,
+                    *backends_.memory,  *backends_.display, *backends_.registry, *backends_.rom,
+                    *backends_.disks,   *backends_.os} {}
+    Platform& Get() override { return platform_; }
+
+private:
+    Backends backends_;
+    Platform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformHolder> HoldBackends(Backends b) {
+    if (!b.system || !b.desktop || !b.smbios || !b.cpu || !b.memory || !b.display || !b.registry ||
+        !b.rom || !b.disks || !b.os)
+        throw std::logic_error("platform backend missing");
+    return std::make_unique<HeldBackends>(std::move(b));
+}
+
+}  // namespace bw::platform

@@ -1,0 +1,40 @@
+// Factories of every backend object, one per platform question. Each backend folder
+// (linux/, windows/, snapshot/) implements the whole list; a file per topic.
+#pragma once
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace bw::snapshot { struct Machine; }
+
+namespace bw::platform {
+
+struct Backends {
+    std::unique_ptr<SystemInfo> system;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<SmbiosSource> smbios;
+    std::unique_ptr<CpuAccess> cpu;
+    std::unique_ptr<MemoryStatusSource> memory;
+    std::unique_ptr<DisplaySource> display;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<RomReader> rom;
+    std::unique_ptr<DiskAccess> disks;
+    std::unique_ptr<OsVersionSource> os;
+};
+
+// Bundles complete backends into a PlatformHolder.
+std::unique_ptr<PlatformHolder> HoldBackends(Backends backends);
+
+// The live machine, per topic (implemented in linux/ or windows/).
+std::unique_ptr<SystemInfo> MakeNativeSystemInfo();
+std::unique_ptr<Desktop> MakeNativeDesktop();
+std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource();
+std::unique_ptr<CpuAccess> MakeNativeCpuAccess();
+std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus();
+std::unique_ptr<DisplaySource> MakeNativeDisplay();
+std::unique_ptr<Registry> MakeNativeRegistry();
+std::unique_ptr<RomReader> MakeNativeRom();
+std::unique_ptr<DiskAccess> MakeNativeDisks();
+std::unique_ptr<OsVersionSource> MakeNativeOsVersion();
+
+}  // namespace bw::platform

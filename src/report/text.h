@@ -1,0 +1,29 @@
+// Text helpers every section shares: trimming, ASCII case, placeholder filters, space collapse, words.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::report {
+
+// Removes leading and trailing characters of code 32 or less.
+std::string Trim(std::string_view text);
+// Maps A-Z to a-z only.
+std::string LowerAscii(std::string_view text);
+// Byte substring test; an empty needle is contained in nothing.
+bool Contains(std::string_view text, std::string_view needle);
+// True when Trim + LowerAscii of text contains any of the filters.
+bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view> filters);
+
+// Every run of two or more spaces becomes one space.
+std::string CollapseSpaces(std::string_view text);
+// Fills WordList() with the words of text and returns their count; 0 leaves the list as it was.
+int SplitWords(std::string_view text);
+std::vector<std::string>& WordList();
+
+// Decimal digits, leading '-' for negatives, no grouping.
+std::string Number(std::int64_t value);
+
+}  // namespace bw::report
