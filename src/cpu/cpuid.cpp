@@ -19,7 +19,7 @@ public:
         const std::uint32_t count = GlobalCpu().ProcessorCount()->Count()->Value();
         pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
         if (access.CanSetAffinity()) access.SetAffinity(pinned_);
-        access.Yield();
+        access.YieldSlice();
         pinning_ = true;
     }
     ~TCpuAffinity() override {

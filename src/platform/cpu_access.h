@@ -26,7 +26,7 @@ public:
     virtual bool CanSetAffinity() = 0;
     virtual bool SetAffinity(std::uint64_t mask) = 0;
     // Gives up the rest of the time slice so that a new affinity takes effect.
-    virtual void Yield() = 0;
+    virtual void YieldSlice() = 0;
     virtual std::uint64_t TimeStampCounter() = 0;
     // A monotonic high-resolution counter and its ticks per second.
     virtual std::uint64_t PerformanceCounter() = 0;
