@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"FormattedAreaEndsExactlyAtTheEnd", TableBuilder().Add(1, 1, {}).Bytes({2, 6, 2, 0, 9, 9}).Table(),
                  {0, 6}},
         // A length of 0 and of 2: the scan starts inside the header, the walk still moves on.
-        WalkCase{"LengthZero", {5, 0, 0, 0, 1, 4, 1, 0, 0, 0}, {0, 4}},
-        WalkCase{"LengthTwo", {5, 2, 0, 0, 0, 0, 1, 4, 1, 0, 0, 0}, {0, 6}},
+        WalkCase{"LengthZero", {5, 0, 0x34, 0x12, 0, 0, 1, 4, 1, 0, 0, 0}, {0, 6}},
+        WalkCase{"LengthTwo", {5, 2, 0x34, 0x12, 0, 0, 1, 4, 1, 0, 0, 0}, {0, 6}},
         WalkCase{"AllZeroBytes", std::vector<std::uint8_t>(8, 0), {0, 2, 4}},
         WalkCase{"StringSetScanStopsAtTheEnd", {1, 4, 0, 0, 'x', 'y'}, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
