@@ -36,7 +36,8 @@ protected:
         auto display = snapshot::MakeDisplayReplay(machine);
         auto registry = snapshot::MakeRegistryReplay(machine);
         auto rom = snapshot::MakeRomReplay(machine);
-        platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display, *registry, *rom, disks, os};
+        platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display,
+                             registry_override ? *registry_override : *registry, *rom, disks, os};
         std::string out;
         report::ReportContext ctx{p, out, with_reader ? reader.get() : nullptr, {}};
         compose(ctx);
@@ -62,6 +63,7 @@ protected:
     snapshot::Machine machine;
     LocaleSystem system;
     bool with_reader = true;
+    platform::Registry* registry_override = nullptr;  // in place of the recorded registry
     std::string install_date;
 
 private:
