@@ -1,0 +1,78 @@
+// Text helpers shared by every section. All texts are single-byte; nothing here knows a code page.
+#include "report/text.h"
+
+#include <charconv>
+
+namespace bw::report {
+namespace {
+
+constexpr bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::vector<std::string> g_wordList;
+
+}  // namespace
+
+std::string Trim(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsTrimmed(text[first])) ++first;
+    while (last > first && IsTrimmed(text[last - 1])) --last;
+    return std::string(text.substr(first, last - first));
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool Contains(std::string_view text, std::string_view needle) {
+    return !needle.empty() && text.find(needle) != std::string_view::npos;
+}
+
+bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view> filters) {
+    const std::string folded = LowerAscii(Trim(text));
+    for (std::string_view filter : filters) {
+        if (Contains(folded, filter)) return true;
+    }
+    return false;
+}
+
+std::string CollapseSpaces(std::string_view text) {
+    // One pass keeps the first space of every run; repeating the pass could remove nothing more.
+    std::string out;
+    out.reserve(text.size());
+    char previous = '\0';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!(i > 0 && c == ' ' && previous == ' ')) out.push_back(c);
+        previous = c;
+    }
+    return out;
+}
+
+int SplitWords(std::string_view text) {
+    const std::string t = CollapseSpaces(Trim(text));
+    if (t.empty()) return 0;
+    std::vector<std::string>& words = WordList();
+    words.clear();
+    std::string_view rest(t);
+    for (std::size_t p = rest.find(' '); p != std::string_view::npos; p = rest.find(' ')) {
+        words.emplace_back(rest.substr(0, p));
+        rest.remove_prefix(p + 1);
+    }
+    words.emplace_back(rest);
+    return static_cast<int>(words.size());
+}
+
+std::vector<std::string>& WordList() { return g_wordList; }
+
+std::string Number(std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace bw::report
