@@ -477,6 +477,13 @@ std::string RomAddress(std::uint32_t address) {
     return out;
 }
 
+// nlohmann prefixes its own error code and position; keep the reason only.
+std::string JsonReason(const json::exception& e) {
+    const std::string what = e.what();
+    const auto colon = what.rfind(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
 }  // namespace
 
 MachineJson ParseMachineJson(std::string_view text, const std::string& file_label) {
@@ -485,12 +492,9 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
         document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         throw SnapshotError(file_label + ": not valid JSON at byte " + std::to_string(e.byte) + ": " +
-                            [&] {
-                                // nlohmann prefixes its own code and position; keep the reason only.
-                                std::string what = e.what();
-                                const auto colon = what.rfind(": ");
-                                return colon == std::string::npos ? what : what.substr(colon + 2);
-                            }());
+                            JsonReason(e));
+    } catch (const json::exception& e) {  // e.g. a number too large for any number type
+        throw SnapshotError(file_label + ": not valid JSON: " + JsonReason(e));
     }
 
     const JsonReader r(file_label);

@@ -131,6 +131,7 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
     const std::string identify_bad = R"({"disks": [{"drive": 1, "identify": ")" + std::string(1022, 'a') + "zz\"}]}";
     const Case cases[] = {
         {"{", "snap/machine.json: not valid JSON at byte"},
+        {"1e999999", "snap/machine.json: not valid JSON: "},
         {"[1, 2]", "snap/machine.json: top level: expected an object, found array"},
         {R"({"computer_nmae": "X"})", "snap/machine.json: computer_nmae: unknown field"},
         {R"({"format": "other"})", "format: expected \"brindlewox-snapshot\""},
