@@ -1,8 +1,44 @@
-// Stand-in until this topic's backend is written: every probe finds nothing.
+// The host system on Linux: host name, and the locale derived from the POSIX locale variables.
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
 #include "platform/backends.h"
 #include "platform/null_backends.h"
+#include "platform/posix_locale.h"
 
 namespace bw::platform {
-std::unique_ptr<SystemInfo> MakeNativeSystemInfo() { return std::make_unique<NullSystemInfo>(); }
+namespace {
+
+// A NetBIOS name holds at most 15 characters; the Linux host name is cut to the same length.
+constexpr std::size_t kComputerNameLength = 15;
+
+class LinuxSystemInfo final : public SystemInfo {
+public:
+    // The locale is captured once, at start, like the user default locale of Windows.
+    LinuxSystemInfo()
+        : lcid_(LcidOfPosixLocale(
+              EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")))) {}
+
+    std::string ComputerName() override {
+        std::array<char, 256> buffer{};
+        if (gethostname(buffer.data(), buffer.size() - 1) != 0) return {};
+        std::string name(buffer.data());
+        if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
+        return name;
+    }
+    std::uint32_t UserDefaultLcid() override { return lcid_; }
+    LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }
+
+private:
+    std::uint32_t lcid_;
+};
+
+}  // namespace
+
+std::unique_ptr<SystemInfo> MakeNativeSystemInfo() { return std::make_unique<LinuxSystemInfo>(); }
+// Linux has no report box or instance marker; the console tool handles --copy itself.
 std::unique_ptr<Desktop> MakeNativeDesktop() { return std::make_unique<NullDesktop>(); }
+
 }  // namespace bw::platform

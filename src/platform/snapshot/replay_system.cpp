@@ -1,8 +1,31 @@
-// Stand-in until this topic's replay and recorder are written.
-#include "platform/null_backends.h"
+// Replay and recording of the host system's own answers: computer name, locale identifier, locale format.
 #include "platform/snapshot/replay.h"
 
 namespace bw::snapshot {
-std::unique_ptr<platform::SystemInfo> MakeSystemReplay(const Machine&) { return std::make_unique<platform::NullSystemInfo>(); }
-void RecordSystem(platform::Platform&, Machine&) {}
+namespace {
+
+// The identifier a system without a recorded one answers with: U.S. English.
+constexpr std::uint32_t kDefaultLcid = 0x409;
+
+class SystemReplay final : public platform::SystemInfo {
+public:
+    explicit SystemReplay(const Machine& m) : m_(m) {}
+    std::string ComputerName() override { return m_.json.computer_name.value_or(std::string()); }
+    std::uint32_t UserDefaultLcid() override { return m_.json.user_lcid.value_or(kDefaultLcid); }
+    platform::LocaleFormat UserLocaleFormat() override { return m_.json.locale.value_or(platform::LocaleFormat{}); }
+
+private:
+    const Machine& m_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::SystemInfo> MakeSystemReplay(const Machine& m) { return std::make_unique<SystemReplay>(m); }
+
+void RecordSystem(platform::Platform& live, Machine& out) {
+    out.json.computer_name = live.system.ComputerName();
+    out.json.user_lcid = live.system.UserDefaultLcid();
+    out.json.locale = live.system.UserLocaleFormat();
+}
+
 }  // namespace bw::snapshot

@@ -1,0 +1,36 @@
+// Reading and writing a snapshot directory: machine.json (validated as a whole), smbios.bin, cpuid.txt.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/snapshot/machine.h"
+
+namespace bw::snapshot {
+
+// A snapshot file that is present but unreadable or malformed. The message names the file, the
+// field (as a JSON path) and the reason, e.g. "dir/machine.json: os.major: expected an integer ...".
+class SnapshotError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// machine.json text -> validated model. file_label is the file name used in error messages.
+MachineJson ParseMachineJson(std::string_view text, const std::string& file_label);
+// Model -> machine.json text: pretty-printed, keys in a fixed order, ending with a line break.
+std::string MachineJsonText(const MachineJson& json);
+
+// Reads every file of a snapshot directory; a missing file is an absent part, never an error.
+Machine ReadSnapshot(const std::filesystem::path& dir);
+// Writes the machine into dir (created when missing); parts the machine lacks are removed from dir.
+void WriteSnapshot(const Machine& machine, const std::filesystem::path& dir);
+
+// A platform answering from the recorded machine (which must outlive it), with an inert desktop.
+std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& machine);
+// Asks the live platform everything a snapshot holds.
+Machine RecordMachine(platform::Platform& live);
+
+}  // namespace bw::snapshot

@@ -1,0 +1,33 @@
+// A whole platform made of the per-topic replays, and a whole recording made of the per-topic recorders.
+#include "platform/null_backends.h"
+#include "platform/snapshot/replay.h"
+#include "platform/snapshot/snapshot_io.h"
+
+namespace bw::snapshot {
+
+std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& machine) {
+    platform::Backends b;
+    b.system = MakeSystemReplay(machine);
+    b.desktop = std::make_unique<platform::NullDesktop>();
+    b.smbios = MakeSmbiosReplay(machine);
+    b.cpu = MakeCpuReplay(machine);
+    b.memory = MakeMemoryReplay(machine);
+    b.display = MakeDisplayReplay(machine);
+    b.registry = MakeRegistryReplay(machine);
+    b.rom = MakeRomReplay(machine);
+    b.disks = MakeDisksReplay(machine);
+    b.os = MakeOsReplay(machine);
+    return platform::HoldBackends(std::move(b));
+}
+
+Machine RecordMachine(platform::Platform& live) {
+    Machine machine;
+    RecordSystem(live, machine);
+    RecordSmbios(live, machine);
+    RecordCpu(live, machine);
+    RecordDevices(live, machine);
+    RecordOsAndDisks(live, machine);
+    return machine;
+}
+
+}  // namespace bw::snapshot

@@ -1,0 +1,291 @@
+#include "platform/snapshot/snapshot_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace bw::snapshot {
+namespace {
+
+// The example of the format description, with the elided parts filled in.
+std::string ExampleJson() {
+    return std::string(R"({
+  "format": "brindlewox-snapshot",
+  "version": 1,
+  "computer_name": "WORKSTATION7",
+  "user_lcid": 1049,
+  "locale": { "short_date": "dd.MM.yyyy", "decimal": ",", "thousand": " " },
+  "os": {
+    "platform_id": 2, "extended": true, "major": 6, "minor": 2, "build": 9200,
+    "service_pack": "", "suite_mask": 256, "product_type": 1, "architecture": 9,
+    "metrics": { "86": 0, "87": 0, "88": 0, "89": 0 },
+    "ver_output": "\r\nMicrosoft Windows [Version 10.0.19045.3803]\r\n",
+    "comspec": true, "wine": false
+  },
+  "registry": {
+    "HKLM\\HARDWARE\\DESCRIPTION\\System\\BIOS": {
+      "BIOSVendor": { "type": "REG_SZ", "data": "Acme BIOS" }
+    },
+    "HKLM\\HARDWARE\\DESCRIPTION\\System": {
+      "SystemBiosVersion": { "type": "REG_MULTI_SZ", "hex": "5631005632000000" }
+    },
+    "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion": {
+      "InstallDate": { "type": "REG_DWORD", "data": 1300000000 }
+    },
+    "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT": {
+      "VideoMemorySize": { "type": "REG_DWORD", "data": 2147483648 }
+    }
+  },
+  "display": { "adapter": "Acme Graphics", "modes": [[640, 480], [1920, 1080]] },
+  "memory": { "total_physical": 8254586880, "extended": true },
+  "processors": { "count": 4, "clock_mhz": 2394.97 },
+  "disks": [
+    {
+      "drive": 0,
+      "descriptor": { "removable": false, "vendor": null, "product": "ACME HD500", "revision": "1.0", "serial": "4241" },
+      "size": 500107862016,
+      "identify": ")") + std::string(1024, '0') + R"("
+    },
+    { "drive": 3, "descriptor": null, "size": null, "identify": null }
+  ],
+  "rom": { "FE061": "IBM\u00e9", "FFFF5": "01/01/99" }
+})";
+}
+
+TEST(SnapshotJson, ReadsEveryPartOfTheExample) {
+    const MachineJson m = ParseMachineJson(ExampleJson(), "machine.json");
+    EXPECT_EQ(m.computer_name, "WORKSTATION7");
+    EXPECT_EQ(m.user_lcid, 0x419u);
+    ASSERT_TRUE(m.locale);
+    EXPECT_EQ(m.locale->short_date, "dd.MM.yyyy");
+    EXPECT_EQ(m.locale->thousand, " ");
+    ASSERT_TRUE(m.os && m.os->version);
+    EXPECT_EQ(m.os->version->platform_id, 2u);
+    EXPECT_EQ(m.os->version->build, 9200u);
+    EXPECT_EQ(m.os->version->suite_mask, 256);
+    EXPECT_EQ(m.os->architecture, 9);
+    EXPECT_EQ(m.os->metrics.at(87), 0);
+    EXPECT_EQ(m.os->ver_output, "\r\nMicrosoft Windows [Version 10.0.19045.3803]\r\n");
+    EXPECT_FALSE(m.os->linux_release);
+
+    const auto& bios = m.registry.at("HARDWARE\\DESCRIPTION\\System\\BIOS").at("BIOSVendor");
+    EXPECT_EQ(bios.type, platform::RegType::Sz);
+    EXPECT_EQ(std::string(bios.data.begin(), bios.data.end()), "Acme BIOS");
+    const auto& multi = m.registry.at("HARDWARE\\DESCRIPTION\\System").at("SystemBiosVersion");
+    EXPECT_EQ(multi.type, platform::RegType::MultiSz);
+    EXPECT_EQ(multi.data, (std::vector<std::uint8_t>{'V', '1', 0, 'V', '2', 0, 0, 0}));
+    const auto& video = m.registry.at("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT").at("VideoMemorySize");
+    EXPECT_EQ(video.data, (std::vector<std::uint8_t>{0, 0, 0, 0x80}));  // little-endian 2^31
+
+    ASSERT_TRUE(m.display);
+    EXPECT_EQ(m.display->adapter, "Acme Graphics");
+    ASSERT_EQ(m.display->modes.size(), 2u);
+    EXPECT_EQ(m.display->modes[1].width, 1920u);
+    EXPECT_EQ(m.memory->total_physical, 8254586880u);
+    EXPECT_EQ(m.processors->count, 4u);
+    EXPECT_DOUBLE_EQ(m.processors->clock_mhz, 2394.97);
+
+    ASSERT_TRUE(m.disks);
+    ASSERT_EQ(m.disks->size(), 2u);
+    const DiskRecord& d0 = (*m.disks)[0];
+    ASSERT_TRUE(d0.descriptor);
+    EXPECT_FALSE(d0.descriptor->vendor);
+    EXPECT_EQ(d0.descriptor->product, "ACME HD500");
+    EXPECT_EQ(d0.size, 500107862016);
+    ASSERT_TRUE(d0.identify);
+    EXPECT_EQ(d0.identify->size(), 512u);
+    const DiskRecord& d3 = (*m.disks)[1];
+    EXPECT_EQ(d3.drive, 3u);
+    EXPECT_FALSE(d3.descriptor || d3.size || d3.identify);
+
+    // Latin-1 mapping: U+00E9 is the byte 0xE9.
+    const auto& rom = m.rom.at(0xFE061);
+    EXPECT_EQ(std::string(rom.begin(), rom.end()), "IBM\xE9");
+    EXPECT_TRUE(m.rom.count(0xFFFF5));
+}
+
+TEST(SnapshotJson, EverythingIsOptional) {
+    const MachineJson m = ParseMachineJson("{}", "machine.json");
+    EXPECT_FALSE(m.computer_name || m.user_lcid || m.locale || m.os || m.display || m.memory || m.processors ||
+                 m.disks);
+    EXPECT_TRUE(m.registry.empty() && m.rom.empty());
+
+    // An os object without version fields is a failed version query; a Linux host has only "linux".
+    const MachineJson linux_host = ParseMachineJson(
+        R"j({"os": {"linux": {"pretty_name": "Debian GNU/Linux 12 (bookworm)", "machine": "x86_64", "kernel": "6.1.0"}}})j",
+        "machine.json");
+    ASSERT_TRUE(linux_host.os);
+    EXPECT_FALSE(linux_host.os->version);
+    ASSERT_TRUE(linux_host.os->linux_release);
+    EXPECT_EQ(linux_host.os->linux_release->machine, "x86_64");
+}
+
+TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
+    struct Case {
+        const char* json;
+        const char* message;  // expected part of the error
+    };
+    const std::string identify_short = R"({"disks": [{"drive": 0, "identify": ")" + std::string(1022, 'a') + "\"}]}";
+    const std::string identify_bad = R"({"disks": [{"drive": 1, "identify": ")" + std::string(1022, 'a') + "zz\"}]}";
+    const Case cases[] = {
+        {"{", "snap/machine.json: not valid JSON at byte"},
+        {"1e999999", "snap/machine.json: not valid JSON: "},
+        {"[1, 2]", "snap/machine.json: top level: expected an object, found array"},
+        {R"({"computer_nmae": "X"})", "snap/machine.json: computer_nmae: unknown field"},
+        {R"({"format": "other"})", "format: expected \"brindlewox-snapshot\""},
+        {R"({"version": 2})", "version: snapshot version 2 is not supported"},
+        {R"({"computer_name": 7})", "computer_name: expected a text, found number"},
+        {R"({"computer_name": "\u0416"})", "computer_name: character U+0416 stands for no byte"},
+        {R"({"computer_name": "\ud83d\ude00"})", "character U+1F600 stands for no byte"},
+        {R"({"user_lcid": -1})", "user_lcid: expected an integer from 0 to 4294967295, found -1"},
+        {R"({"user_lcid": 4294967296})", "user_lcid: expected an integer from 0 to 4294967295, found 4294967296"},
+        {R"({"user_lcid": 1049.5})", "user_lcid: expected an integer from 0 to 4294967295, found a fractional number"},
+        {R"({"locale": {"decimal": null}})", "locale.decimal: expected a text, found null"},
+        {R"({"os": {"major": "6"}})", "os.major: expected an integer from 0 to 4294967295, found a string"},
+        {R"({"os": {"suite_mask": 65536}})", "os.suite_mask: expected an integer from 0 to 65535"},
+        {R"({"os": {"product_type": 256}})", "os.product_type: expected an integer from 0 to 255"},
+        {R"({"os": {"wine": 1}})", "os.wine: expected true or false, found number"},
+        {R"({"os": {"metrics": {"x": 1}}})", "os.metrics.x: metric index must be a decimal number"},
+        {R"({"os": {"linux": {"kernel": 6}}})", "os.linux.kernel: expected a text"},
+        {R"({"registry": {"HARDWARE\\X": {}}})", "registry[\"HARDWARE\\\\X\"]: key must be written HKLM\\path"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_QWORD", "data": 1}}}})",
+         "registry[\"HKLM\\\\X\"].V.type: unknown value type \"REG_QWORD\""},
+        {R"({"registry": {"HKLM\\X": {"V": {"data": 1}}}})", "registry[\"HKLM\\\\X\"].V: missing field \"type\""},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_DWORD", "data": 4294967296}}}})",
+         "registry[\"HKLM\\\\X\"].V.data: expected an integer from 0 to 4294967295"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_SZ", "data": 5}}}})", "V.data: expected a text, found number"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_BINARY", "hex": "ABC"}}}})",
+         "V.hex: odd number of hexadecimal digits (3)"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_BINARY", "hex": "0g"}}}})",
+         "V.hex: not a hexadecimal digit at position 1"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_MULTI_SZ", "data": "a"}}}})",
+         "V.data: REG_MULTI_SZ values keep their bytes in \"hex\""},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_SZ", "hex": "00"}}}})",
+         "V.hex: REG_SZ values keep their value in \"data\""},
+        {R"({"display": {"modes": [[640]]}})", "display.modes[0]: expected [width, height]"},
+        {R"({"display": {"modes": [[640, -480]]}})", "display.modes[0][1]: expected an integer from 0"},
+        {R"({"memory": {"total_physical": -5}})", "memory.total_physical: expected an integer from 0"},
+        {R"({"processors": {"count": 0}})", "processors.count: expected an integer from 1 to 64, found 0"},
+        {R"({"processors": {"clock_mhz": -1}})", "processors.clock_mhz: expected a number of 0 or more"},
+        {R"({"disks": {"drive": 0}})", "disks: expected an array, found object"},
+        {R"({"disks": [{"size": 1}]})", "disks[0]: missing field \"drive\""},
+        {R"({"disks": [{"drive": 16}]})", "disks[0].drive: expected an integer from 0 to 15, found 16"},
+        {R"({"disks": [{"drive": 2}, {"drive": 2}]})", "disks[1]: drive 2 is listed twice"},
+        {R"({"disks": [{"drive": 0, "descriptor": {"vendor": 1}}]})", "disks[0].descriptor.vendor: expected a text"},
+        {identify_short.c_str(), "disks[0].identify: expected 1024 hexadecimal digits, found 1022"},
+        {identify_bad.c_str(), "disks[0].identify: not a hexadecimal digit at position 1022"},
+        {R"({"rom": {"fe061": "x"}})", "rom.fe061: ROM address must be five upper-case hexadecimal digits"},
+        {R"({"rom": {"FE06": "x"}})", "rom.FE06: ROM address must be five"},
+        {R"({"rom": {"FE061": 1}})", "rom.FE061: expected a text"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseMachineJson(c.json, "snap/machine.json");
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const SnapshotError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << "got: " << message << "\nfor: " << c.json;
+            EXPECT_EQ(message.rfind("snap/machine.json: ", 0), 0u) << message;
+        }
+    }
+}
+
+TEST(SnapshotJson, WrittenTextReadsBackToTheSameText) {
+    const MachineJson first = ParseMachineJson(ExampleJson(), "machine.json");
+    const std::string text = MachineJsonText(first);
+    EXPECT_EQ(MachineJsonText(ParseMachineJson(text, "machine.json")), text);
+    // Fixed key order: the header fields lead.
+    EXPECT_EQ(text.rfind("{\n  \"format\": \"brindlewox-snapshot\",\n  \"version\": 1,\n  \"computer_name\"", 0), 0u)
+        << text.substr(0, 120);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(SnapshotJson, BytesAboveAsciiAndControlsSurviveTheTrip) {
+    MachineJson m;
+    std::string all_bytes;
+    for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
+    m.computer_name = all_bytes;
+    m.registry["K"]["\xCF\xE0\xEC"] = platform::RegValue{platform::RegType::Sz, {0xC0, 0x00, 0xFF}};
+    m.rom[0xFE000] = {0x00, 0x80, 0xFF};
+    const MachineJson back = ParseMachineJson(MachineJsonText(m), "machine.json");
+    EXPECT_EQ(back.computer_name, all_bytes);
+    EXPECT_EQ(back.registry.at("K").at("\xCF\xE0\xEC").data, (std::vector<std::uint8_t>{0xC0, 0x00, 0xFF}));
+    EXPECT_EQ(back.rom.at(0xFE000), (std::vector<std::uint8_t>{0x00, 0x80, 0xFF}));
+}
+
+TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
+    MachineJson odd_type;
+    odd_type.registry["K"]["V"] = platform::RegValue{platform::RegType::Other, {}};
+    EXPECT_THROW(MachineJsonText(odd_type), SnapshotError);
+
+    MachineJson short_identify;
+    short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10)}};
+    EXPECT_THROW(MachineJsonText(short_identify), SnapshotError);
+}
+
+class SnapshotDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("bw_snapshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Put(const char* name, const std::string& bytes) {
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SnapshotDir, WritesAndReadsAllThreeFiles) {
+    Machine m;
+    m.json.computer_name = "BOX";
+    m.smbios_bin = std::vector<std::uint8_t>{0, 3, 4, 0, 0, 0, 0, 0};
+    m.cpuid_txt = "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n";
+    WriteSnapshot(m, dir_ / "nested");
+    const Machine back = ReadSnapshot(dir_ / "nested");
+    EXPECT_EQ(back.json.computer_name, "BOX");
+    EXPECT_EQ(back.smbios_bin, m.smbios_bin);
+    EXPECT_EQ(back.cpuid_txt, m.cpuid_txt);
+
+    // Writing a machine without a table removes the old table rather than leaving it to be replayed.
+    m.smbios_bin.reset();
+    WriteSnapshot(m, dir_ / "nested");
+    EXPECT_FALSE(ReadSnapshot(dir_ / "nested").smbios_bin);
+}
+
+TEST_F(SnapshotDir, MissingFilesAreAbsentParts) {
+    std::filesystem::create_directories(dir_);
+    const Machine m = ReadSnapshot(dir_);
+    EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.json.computer_name);
+}
+
+TEST_F(SnapshotDir, ErrorsNameTheFile) {
+    EXPECT_THROW(
+        {
+            try {
+                ReadSnapshot(dir_ / "absent");
+            } catch (const SnapshotError& e) {
+                EXPECT_NE(std::string(e.what()).find("not a snapshot directory"), std::string::npos);
+                throw;
+            }
+        },
+        SnapshotError);
+    Put("machine.json", R"({"memory": {"extended": "yes"}})");
+    try {
+        ReadSnapshot(dir_);
+        ADD_FAILURE();
+    } catch (const SnapshotError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (dir_ / "machine.json").string() + ": memory.extended: expected true or false, found string");
+    }
+    std::filesystem::remove(dir_ / "machine.json");
+    std::filesystem::create_directories(dir_ / "cpuid.txt");
+    EXPECT_THROW(ReadSnapshot(dir_), SnapshotError);
+}
+
+}  // namespace
+}  // namespace bw::snapshot
