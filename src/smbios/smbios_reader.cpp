@@ -6,11 +6,10 @@
 #include <unordered_map>
 
 #include "platform/smbios_source.h"
+#include "smbios/raw_block.h"
 
 namespace bw::smbios {
 namespace {
-
-constexpr std::size_t kRawHeaderSize = 8;
 
 std::vector<std::uint8_t> Acquire(platform::SmbiosSource& source) noexcept {
     try {
