@@ -7,15 +7,14 @@
 
 namespace bw::platform {
 
+// A drive opened without data access: the storage descriptor and the geometry.
 class PhysicalDrive {
 public:
     virtual ~PhysicalDrive() = default;
-    // STORAGE_DEVICE_DESCRIPTOR bytes as the driver returned them.
+    // STORAGE_DEVICE_DESCRIPTOR bytes, exactly as many as the driver returned.
     virtual std::optional<std::vector<std::uint8_t>> StorageDescriptor() = 0;
     // Disk size in bytes from the extended geometry.
     virtual std::optional<std::int64_t> Size() = 0;
-    // The 512 bytes of ATA IDENTIFY DEVICE, when the drive answers it.
-    virtual std::optional<std::vector<std::uint8_t>> Identify() = 0;
 };
 
 class DiskAccess {
@@ -23,6 +22,9 @@ public:
     virtual ~DiskAccess() = default;
     // nullptr when "\\.\PhysicalDrive<number>" cannot be opened.
     virtual std::unique_ptr<PhysicalDrive> Open(unsigned number) = 0;
+    // The 512 bytes of ATA IDENTIFY DEVICE of drive <number>, asked on a device opened for reading
+    // and writing; empty when it cannot be opened that way or does not answer.
+    virtual std::optional<std::vector<std::uint8_t>> Identify(unsigned number) = 0;
 };
 
 }  // namespace bw::platform

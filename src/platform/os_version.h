@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bw::platform {
 
@@ -32,6 +33,32 @@ public:
     virtual bool IsWine() = 0;
     // Set on Linux hosts; the report then takes the Linux operating-system line.
     virtual std::optional<LinuxRelease> Linux() = 0;
+};
+
+// What the command capture asks of the system: environment, an exclusive temporary file, the
+// interpreter process and the console code page. The capture's order of steps is portable logic
+// (bw::osinfo::RunCommandCapture); a backend answers these.
+struct CommandRun {
+    std::string interpreter;   // the ComSpec value
+    std::string command;       // "ver"
+    std::string output_path;   // the file the output is redirected into
+    std::string command_line;  // interpreter " /c " command " > " quoted output_path
+};
+
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+    virtual std::optional<std::string> Environment(std::string_view name) = 0;
+    // Creates the file only when no file of that name exists yet (nobody can take it first).
+    virtual bool CreateExclusive(const std::string& path) = 0;
+    // Starts the interpreter hidden and waits for it; false when it does not start.
+    virtual bool RunAndWait(const CommandRun& run) = 0;
+    virtual std::optional<std::string> ReadWhole(const std::string& path) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
+    // OEM code page to ANSI code page, same length.
+    virtual std::string FromOemCodePage(std::string text) = 0;
+    // A fresh number for the file name; any spread is fine.
+    virtual std::uint32_t Random() = 0;
 };
 
 }  // namespace bw::platform

@@ -1,9 +1,114 @@
-// Stand-in until this topic's replay and recorder are written.
-#include "platform/null_backends.h"
+// Replay of the recorded disks and operating-system answers, and their recorder. Disk texts are put
+// back into a descriptor buffer so that they pass the same decoding as a driver's answer.
+#include <algorithm>
+
 #include "platform/snapshot/replay.h"
+#include "probes/disks_info.h"
 
 namespace bw::snapshot {
-std::unique_ptr<platform::DiskAccess> MakeDisksReplay(const Machine&) { return std::make_unique<platform::NullDisks>(); }
-std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine&) { return std::make_unique<platform::NullOsVersion>(); }
-void RecordOsAndDisks(platform::Platform&, Machine&) {}
+namespace {
+
+constexpr int kRecordedMetrics[] = {86, 87, 88, 89};
+
+class DriveReplay final : public platform::PhysicalDrive {
+public:
+    explicit DriveReplay(const DiskRecord& r) : r_(r) {}
+    std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
+        if (!r_.descriptor) return std::nullopt;
+        const auto& d = *r_.descriptor;
+        return probes::BuildDescriptor(d.removable, d.vendor, d.product, d.revision, d.serial);
+    }
+    std::optional<std::int64_t> Size() override { return r_.size; }
+
+private:
+    const DiskRecord& r_;
+};
+
+class DisksReplay final : public platform::DiskAccess {
+public:
+    explicit DisksReplay(const Machine& m) : m_(m) {}
+    std::unique_ptr<platform::PhysicalDrive> Open(unsigned number) override {
+        const DiskRecord* r = Find(number);
+        return r ? std::make_unique<DriveReplay>(*r) : nullptr;
+    }
+    std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
+        const DiskRecord* r = Find(number);
+        return r ? r->identify : std::nullopt;
+    }
+
+private:
+    const DiskRecord* Find(unsigned number) const {
+        if (!m_.json.disks) return nullptr;
+        const auto& list = *m_.json.disks;
+        auto it = std::find_if(list.begin(), list.end(), [number](const DiskRecord& r) { return r.drive == number; });
+        return it == list.end() ? nullptr : &*it;
+    }
+    const Machine& m_;
+};
+
+class OsReplay final : public platform::OsVersionSource {
+public:
+    explicit OsReplay(const Machine& m) : os_(m.json.os) {}
+    std::optional<platform::VersionRecord> Version() override { return os_ ? os_->version : std::nullopt; }
+    std::optional<std::uint16_t> NativeArchitecture() override { return os_ ? os_->architecture : std::nullopt; }
+    int SystemMetric(int index) override {
+        if (!os_) return 0;
+        auto it = os_->metrics.find(index);
+        return it == os_->metrics.end() ? 0 : it->second;
+    }
+    // A known interpreter without recorded output behaves as one whose output file stayed empty.
+    std::optional<std::string> CaptureVer() override {
+        if (!os_ || !os_->comspec) return std::nullopt;
+        return os_->ver_output.value_or("\r\n");
+    }
+    bool IsWine() override { return os_ && os_->wine; }
+    std::optional<platform::LinuxRelease> Linux() override { return os_ ? os_->linux_release : std::nullopt; }
+
+private:
+    const std::optional<OsRecord>& os_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::DiskAccess> MakeDisksReplay(const Machine& m) { return std::make_unique<DisksReplay>(m); }
+std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine& m) { return std::make_unique<OsReplay>(m); }
+
+void RecordOsAndDisks(platform::Platform& live, Machine& out) {
+    std::vector<DiskRecord> disks;
+    for (unsigned d = 0; d < probes::kMaxDrives; ++d) {
+        auto drive = live.disks.Open(d);
+        if (!drive) continue;
+        DiskRecord r;
+        r.drive = d;
+        if (auto desc = drive->StorageDescriptor()) {
+            std::span<const std::uint8_t> s(*desc);
+            StorageDescriptorTexts t;
+            t.removable = s.size() > probes::kRemovableMediaOffset && s[probes::kRemovableMediaOffset] != 0;
+            t.vendor = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kVendorIdOffset));
+            t.product = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kProductIdOffset));
+            t.revision = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kProductRevisionOffset));
+            t.serial = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kSerialNumberOffset));
+            r.descriptor = std::move(t);
+        }
+        r.size = drive->Size();
+        drive.reset();
+        r.identify = live.disks.Identify(d);
+        disks.push_back(std::move(r));
+    }
+    out.json.disks = std::move(disks);
+
+    OsRecord os;
+    if (auto release = live.os.Linux()) {
+        os.linux_release = std::move(release);
+    } else {
+        os.version = live.os.Version();
+        os.architecture = live.os.NativeArchitecture();
+        for (int metric : kRecordedMetrics) os.metrics[metric] = live.os.SystemMetric(metric);
+        os.ver_output = live.os.CaptureVer();
+        os.comspec = os.ver_output.has_value();
+        os.wine = live.os.IsWine();
+    }
+    out.json.os = std::move(os);
+}
+
 }  // namespace bw::snapshot

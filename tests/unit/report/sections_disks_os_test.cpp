@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "../osinfo/fake_os.h"
+#include "../probes/fake_disks.h"
+#include "platform/null_backends.h"
+#include "report/sections.h"
+#include "report/sections_disks_os.h"
+#include "report/vocabulary.h"
+
+namespace bw::report {
+namespace {
+
+using probes::BuildDescriptor;
+
+// A platform whose disks, OS and registry are hand-made; the rest is inert.
+struct Rig {
+    platform::NullSystemInfo system;
+    platform::NullDesktop desktop;
+    platform::NullSmbiosSource smbios;
+    platform::NullCpuAccess cpu;
+    platform::NullMemoryStatus memory;
+    platform::NullDisplay display;
+    testing::FakeRegistry registry;
+    platform::NullRom rom;
+    testing::FakeDisks disks;
+    testing::FakeOs os;
+    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
+    std::string report = "before";
+    ReportContext ctx{platform, report, nullptr, {}};
+
+    ~Rig() { SetUseRussian(false); }
+};
+
+probes::tresults_dv Disk(std::int64_t size, std::int64_t buffer, std::string vendor, std::string model,
+                         std::string firmware, std::string serial) {
+    probes::tresults_dv r;
+    r.disk_size = size;
+    r.buffer_size = buffer;
+    r.vendor_id = std::move(vendor);
+    r.product_id = std::move(model);
+    r.firmware_rev = std::move(firmware);
+    r.serial_number = std::move(serial);
+    return r;
+}
+
+TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
+    const std::pair<probes::tresults_dv, std::string_view> cases[] = {
+        {Disk(500'107'862'016, 16'777'216, "", "ACME HD500", "1.0", "AB12"), "500 GB; buffer 16 MB; ACME HD500 1.0; s/n AB12"},
+        {Disk(8'000'000'000, 0, "", "M", "", ""), "8000 MB; M"},
+        {Disk(9'999'999'999, 0, "", "M", "", ""), "9999 MB; M"},
+        {Disk(10'000'000'000, 0, "", "M", "", ""), "10 GB; M"},
+        {Disk(0, 524'288, "", "M", "", ""), "0 MB; buffer 512 KB; M"},
+        {Disk(0, 1'048'575, "", "M", "", ""), "0 MB; buffer 1023 KB; M"},
+        {Disk(0, 1'048'576, "", "M", "", ""), "0 MB; buffer 1 MB; M"},
+        {Disk(0, 0x1'0000'0400, "", "M", "", ""), "0 MB; buffer 1 KB; M"},  // low 32 bits only
+        {Disk(0, 0x8000'0000, "", "M", "", ""), "0 MB; M"},                 // negative as 32 bits
+        {Disk(0, 0, " ", "M", "", ""), "0 MB; M"},                          // a lone blank vendor
+        {Disk(0, 0, "ATA", "M", "", ""), "0 MB; ATA M"},
+        {Disk(0, 0, "", "M", "", "  SN 7  "), "0 MB; M; s/n SN 7"},
+        {Disk(0, 0, "", "M", "", "Ulemulem"), "0 MB; M"},
+    };
+    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(disk), line);
+}
+
+TEST(DisksSection, OneDiskWithIdentify) {
+    Rig rig;
+    rig.disks.drives[0] = {BuildDescriptor(false, "ACME", "DESC MODEL", "9", "4241"), 500'107'862'016,
+                           testing::IdentifyBuilder()
+                               .Word(83, 0x0400).Word(100, 0x6030).Word(101, 0x3A38).Word(21, 0x8000)
+                               .Text(27, 46, "ACME HD500").Text(23, 26, "1.0").Text(10, 19, "AB12")
+                               .Bytes()};
+    ComposeDisksSection(rig.ctx);
+    EXPECT_EQ(rig.report, "before\r\n\r\nDISK\r\n500 GB; buffer 16 MB; ACME HD500 1.0; s/n AB12.");
+}
+
+TEST(DisksSection, RemovableFirstThenTwoFixedDisks) {
+    Rig rig;
+    rig.disks.drives[0] = {BuildDescriptor(true, "USB", "STICK", "1", std::nullopt), 1, std::nullopt};
+    rig.disks.drives[1] = {BuildDescriptor(false, "WDC", "WD10", "01", "3132"), 1'000'204'886'016, std::nullopt};
+    rig.disks.drives[2] = {BuildDescriptor(false, std::nullopt, "SSD", std::nullopt, std::nullopt), std::nullopt,
+                           testing::IdentifyBuilder().Text(27, 46, "SSD ATA").Bytes()};
+    ComposeDisksSection(rig.ctx);
+    EXPECT_EQ(rig.report, "before\r\n\r\nDISKS\r\n1000 GB; WDC WD10; s/n 21;\r\n0 MB; SSD ATA.");
+}
+
+TEST(DisksSection, NoDiskNoSection) {
+    Rig rig;
+    rig.disks.drives[0] = {BuildDescriptor(true, "USB", "STICK", "1", std::nullopt), 1, std::nullopt};
+    ComposeDisksSection(rig.ctx);
+    EXPECT_EQ(rig.report, "before");
+}
+
+TEST(DisksSection, RussianUnits) {
+    Rig rig;
+    SetUseRussian(true);
+    rig.disks.drives[0] = {BuildDescriptor(false, std::nullopt, "M", std::nullopt, std::nullopt), 8'000'000'000, std::nullopt};
+    rig.disks.drives[3] = {BuildDescriptor(false, std::nullopt, "N", std::nullopt, std::nullopt), 20'000'000'000,
+                           testing::IdentifyBuilder().Text(27, 46, "N").Word(21, 0x0400).Bytes()};
+    ComposeDisksSection(rig.ctx);
+    std::string expected = "before\r\n\r\n" + std::string(Say(Word::Disks, true)) + "\r\n8000" +
+                           std::string(Say(Word::MB, true)) + "; M;\r\n0" + std::string(Say(Word::MB, true)) +
+                           std::string(Say(Word::Buffer, true)) + " 512" + std::string(Say(Word::KB, true)) + "; N.";
+    EXPECT_EQ(rig.report, expected);
+}
+
+TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
+    Rig rig;
+    auto& v = rig.os.version.emplace();
+    v.platform_id = 2;
+    v.extended = true;
+    v.major = 5;
+    v.minor = 1;
+    v.build = 2600;
+    v.service_pack = "Service Pack 3";
+    v.suite_mask = 0x100;
+    v.product_type = 1;
+    rig.os.architecture = 0;
+    rig.os.wine = true;
+    rig.ctx.install_date_text = "13.03.2011";
+    rig.report.clear();
+    ComposeOperatingSystemSection(rig.ctx);
+    EXPECT_EQ(rig.report,
+              "\r\n\r\nOPERATING SYSTEM\r\nMicrosoft Windows XP Professional 5.1.2600 Service Pack 3.\r\n"
+              "Date of installation or a landmark upgrade: 13.03.2011.\r\nThat's Linux in fact.");
+}
+
+TEST(OperatingSystemSection, UnknownVersionWithoutDateOrWine) {
+    Rig rig;
+    rig.report.clear();
+    SetUseRussian(true);
+    ComposeOperatingSystemSection(rig.ctx);
+    EXPECT_EQ(rig.report, std::string(Say(Word::OsHeader, true)) + "unknown.");
+}
+
+TEST(OperatingSystemSection, LinuxLineFromReleaseAndKernel) {
+    const std::pair<std::string, std::string_view> machines[] = {
+        {"x86_64", "Debian GNU/Linux 12 (bookworm) 64-bit 6.1.0-18-amd64"},
+        {"aarch64", "Debian GNU/Linux 12 (bookworm) 64-bit 6.1.0-18-amd64"},
+        {"i686", "Debian GNU/Linux 12 (bookworm) 32-bit 6.1.0-18-amd64"},
+    };
+    for (const auto& [machine, line] : machines) {
+        Rig rig;
+        rig.report.clear();
+        rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64"};
+        rig.os.wine = true;  // a Linux host is never "running on Wine"
+        rig.ctx.install_date_text = "1/2/2024";
+        ComposeOperatingSystemSection(rig.ctx);
+        EXPECT_EQ(rig.report, "\r\n\r\nOPERATING SYSTEM\r\n" + std::string(line) +
+                                  ".\r\nDate of installation or a landmark upgrade: 1/2/2024.");
+    }
+}
+
+}  // namespace
+}  // namespace bw::report
