@@ -17,14 +17,21 @@ public:
     virtual bool HasCpuid() = 0;
     // Executes CPUID on the processor the caller currently runs on.
     virtual CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) = 0;
+    // The operating system's number of logical processors (at least 1).
     virtual unsigned ProcessorCount() = 0;
     // Affinity of the process (Windows) or the calling thread (Linux); empty when unavailable.
+    // Bit i stands for logical processor i.
     virtual std::optional<std::uint64_t> Affinity() = 0;
+    // Whether the affinity can be changed at all (the setter was found at start).
+    virtual bool CanSetAffinity() = 0;
     virtual bool SetAffinity(std::uint64_t mask) = 0;
-    virtual void Yield() = 0;
+    // Gives up the rest of the time slice so that a new affinity takes effect.
+    virtual void YieldSlice() = 0;
     virtual std::uint64_t TimeStampCounter() = 0;
+    // A monotonic high-resolution counter and its ticks per second.
     virtual std::uint64_t PerformanceCounter() = 0;
     virtual std::uint64_t PerformanceFrequency() = 0;
+    // Milliseconds since some start, wrapping at 2^32.
     virtual std::uint32_t TickCount() = 0;
     // Runs work on a new thread at the highest priority the process may take and waits for it.
     virtual void RunTimeCritical(const std::function<void()>& work) = 0;

@@ -77,8 +77,9 @@ public:
     CpuidRegisters Cpuid(std::uint32_t, std::uint32_t) override { return {}; }
     unsigned ProcessorCount() override { return 1; }
     std::optional<std::uint64_t> Affinity() override { return std::nullopt; }
+    bool CanSetAffinity() override { return false; }
     bool SetAffinity(std::uint64_t) override { return false; }
-    void Yield() override {}
+    void YieldSlice() override {}
     std::uint64_t TimeStampCounter() override { return 0; }
     std::uint64_t PerformanceCounter() override { return 0; }
     std::uint64_t PerformanceFrequency() override { return 1; }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bw::platform {
@@ -12,6 +13,10 @@ public:
     // Raw-SMBIOS layout: calling method, major, minor, DMI revision, 32-bit length, table.
     // Empty when no table can be had.
     virtual std::optional<std::vector<std::uint8_t>> RawTable() = 0;
+    // After RawTable(): a one-line note for the user when no table could be had for a reason they
+    // can act on ("reading the firmware tables needs root"); empty otherwise (also when the machine
+    // simply has no tables).
+    virtual std::string AccessNote() const { return {}; }
 };
 
 }  // namespace bw::platform

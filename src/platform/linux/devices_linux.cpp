@@ -1,10 +1,110 @@
-// Stand-in until this topic's backend is written: every probe finds nothing.
+// Linux answers for memory, display and the registry values the report reads; there is no ROM.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+
 #include "platform/backends.h"
 #include "platform/null_backends.h"
+#include "platform/sysfs_devices.h"
 
 namespace bw::platform {
-std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return std::make_unique<NullMemoryStatus>(); }
-std::unique_ptr<DisplaySource> MakeNativeDisplay() { return std::make_unique<NullDisplay>(); }
-std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<NullRegistry>(); }
+namespace {
+
+const std::array<std::filesystem::path, 2> kPciIds = {"/usr/share/hwdata/pci.ids", "/usr/share/misc/pci.ids"};
+constexpr const char* kDrmClass = "/sys/class/drm";
+constexpr const char* kDmiId = "/sys/class/dmi/id";
+
+class LinuxMemoryStatus final : public MemoryStatusSource {
+public:
+    MemoryStatus Query() override {
+        struct sysinfo info {};
+        if (sysinfo(&info) != 0) return {};
+        return {static_cast<std::uint64_t>(info.totalram) * std::max<std::uint64_t>(1, info.mem_unit), true};
+    }
+};
+
+class LinuxDisplay final : public DisplaySource {
+public:
+    std::optional<std::string> AdapterName() override {
+        if (auto a = sysfs::FirstDrmAdapter(kDrmClass, kPciIds)) return a->name;
+        return std::nullopt;
+    }
+    std::vector<DisplayMode> Modes() override {
+        if (auto a = sysfs::FirstDrmAdapter(kDrmClass, kPciIds)) return a->modes;
+        return {};
+    }
+};
+
+using Values = std::map<std::string, RegValue>;
+
+class MapKey final : public RegistryKey {
+public:
+    explicit MapKey(Values values) : values_(std::move(values)) {}
+    std::optional<RegValue> Value(std::string_view name) override {
+        for (const auto& [n, v] : values_)
+            if (std::equal(n.begin(), n.end(), name.begin(), name.end(),
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                       std::tolower(static_cast<unsigned char>(b)); }))
+                return v;
+        return std::nullopt;
+    }
+
+private:
+    Values values_;
+};
+
+std::string NormalKey(std::string_view path) {
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    std::string s(path);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The root file system's birth time stands for the Windows install date.
+std::optional<std::uint32_t> RootBirthTime() {
+    struct statx sx {};
+    if (statx(AT_FDCWD, "/", 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return std::nullopt;
+    if (sx.stx_btime.tv_sec <= 0 || sx.stx_btime.tv_sec > 0xFFFFFFFFLL) return std::nullopt;
+    return static_cast<std::uint32_t>(sx.stx_btime.tv_sec);
+}
+
+// The registry keys the report reads, answered from their Linux homes. A key exists when its
+// Linux home does; the OS naming keys have no Linux counterpart and cannot be opened.
+class LinuxRegistry final : public Registry {
+public:
+    std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
+        const std::string key = NormalKey(path);
+        if (key == "hardware\\description\\system\\bios") {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(kDmiId, ec)) return nullptr;
+            return std::make_unique<MapKey>(sysfs::DmiBiosValues(kDmiId));
+        }
+        if (key == "software\\microsoft\\windows nt\\currentversion") {
+            Values v;
+            if (auto t = RootBirthTime()) v["InstallDate"] = sysfs::DwordValue(*t);
+            return std::make_unique<MapKey>(std::move(v));
+        }
+        if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
+            auto adapter = sysfs::FirstDrmAdapter(kDrmClass, kPciIds);
+            if (!adapter || !adapter->vram_bytes) return nullptr;
+            // The value is 32-bit; larger memories read as the largest figure it can hold.
+            auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));
+            return std::make_unique<MapKey>(Values{{"VideoMemorySize", sysfs::DwordValue(bytes)}});
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return std::make_unique<LinuxMemoryStatus>(); }
+std::unique_ptr<DisplaySource> MakeNativeDisplay() { return std::make_unique<LinuxDisplay>(); }
+std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<LinuxRegistry>(); }
 std::unique_ptr<RomReader> MakeNativeRom() { return std::make_unique<NullRom>(); }
+
 }  // namespace bw::platform

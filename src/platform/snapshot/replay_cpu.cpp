@@ -1,8 +1,107 @@
-// Stand-in until this topic's replay and recorder are written.
-#include "platform/null_backends.h"
+// A recorded processor: CPUID from cpuid.txt, the count from machine.json, and a simulated clock
+// running at processors.clock_mhz that the unchanged measurement code reads.
+#include <algorithm>
+
+#include "cpu/speed.h"
+#include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/replay.h"
 
 namespace bw::snapshot {
-std::unique_ptr<platform::CpuAccess> MakeCpuReplay(const Machine&) { return std::make_unique<platform::NullCpuAccess>(); }
-void RecordCpu(platform::Platform&, Machine&) {}
+namespace {
+
+using platform::CpuidRegisters;
+
+constexpr std::uint64_t kCounterHz = 10'000'000;  // the simulated performance counter
+constexpr std::uint64_t kStepNs = 1'000;          // simulated time that passes per clock read
+
+class CpuReplay final : public platform::CpuAccess {
+public:
+    explicit CpuReplay(const Machine& m) {
+        if (m.cpuid_txt) dump_ = ParseCpuidDump(*m.cpuid_txt);
+        const unsigned sections = static_cast<unsigned>(dump_.processors.size());
+        count_ = m.json.processors ? m.json.processors->count : std::max(sections, 1U);
+        if (count_ == 0) count_ = 1;
+        mhz_ = m.json.processors ? m.json.processors->clock_mhz : 0;
+        if (!(mhz_ > 0)) mhz_ = 0;
+        mask_ = count_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count_) - 1;
+        all_ = mask_;
+    }
+    bool HasCpuid() override { return true; }
+    CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t) override {
+        if (dump_.processors.empty()) return {};
+        // The processor the "scheduler" runs us on: the lowest one the mask allows.
+        std::size_t current = 0;
+        while (current < 64 && ((mask_ >> current) & 1U) == 0) ++current;
+        const auto& section = current < dump_.processors.size() ? dump_.processors[current] : dump_.processors[0];
+        const auto found = section.find(leaf);
+        return found == section.end() ? CpuidRegisters{} : found->second;
+    }
+    unsigned ProcessorCount() override { return count_; }
+    std::optional<std::uint64_t> Affinity() override { return mask_; }
+    bool CanSetAffinity() override { return true; }
+    bool SetAffinity(std::uint64_t mask) override {
+        if ((mask & all_) == 0) return false;  // as the system refuses a mask of no processor
+        mask_ = mask & all_;
+        return true;
+    }
+    void YieldSlice() override {}
+    std::uint64_t TimeStampCounter() override {
+        return static_cast<std::uint64_t>(static_cast<long double>(Advance()) * mhz_ / 1000.0L);
+    }
+    std::uint64_t PerformanceCounter() override { return Advance() / (1'000'000'000 / kCounterHz); }
+    std::uint64_t PerformanceFrequency() override { return kCounterHz; }
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Advance() / 1'000'000); }
+    void RunTimeCritical(const std::function<void()>& work) override { work(); }
+
+private:
+    std::uint64_t Advance() { return now_ns_ += kStepNs; }
+
+    CpuidDump dump_;
+    unsigned count_ = 1;
+    long double mhz_ = 0;
+    std::uint64_t mask_ = 1, all_ = 1;
+    std::uint64_t now_ns_ = 0;
+};
+
+CpuidRegisters ReadLeaf(platform::CpuAccess& cpu, std::uint32_t leaf) { return cpu.Cpuid(leaf, 0); }
+
+// Every leaf the processor identification can read, on the processor the caller runs on.
+std::map<std::uint32_t, CpuidRegisters> ReadProcessor(platform::CpuAccess& cpu) {
+    std::map<std::uint32_t, CpuidRegisters> leaves;
+    const struct {
+        std::uint32_t base;
+        std::uint32_t last;  // the range's own upper bound
+    } ranges[] = {{0, 0xFF}, {0x80000000U, 0x800000FFU}, {0x80860000U, 0x80860007U}};
+    for (const auto& range : ranges) {
+        const CpuidRegisters base = ReadLeaf(cpu, range.base);
+        leaves[range.base] = base;
+        if (base.eax < range.base || base.eax > range.last) continue;  // no such range here
+        for (std::uint32_t leaf = range.base + 1; leaf <= base.eax; ++leaf) leaves[leaf] = ReadLeaf(cpu, leaf);
+    }
+    return leaves;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::CpuAccess> MakeCpuReplay(const Machine& m) { return std::make_unique<CpuReplay>(m); }
+
+void RecordCpu(platform::Platform& live, Machine& out) {
+    platform::CpuAccess& cpu = live.cpu;
+    const unsigned count = std::max(cpu.ProcessorCount(), 1U);
+    CpuidDump dump;
+    const auto saved = cpu.Affinity();
+    if (count > 1 && saved && cpu.CanSetAffinity()) {
+        for (unsigned p = 0; p < count && p < 64; ++p) {
+            // A processor we may not use is read wherever we run, as a live read would be.
+            if (!cpu.SetAffinity(std::uint64_t{1} << p)) cpu.SetAffinity(*saved);
+            cpu.YieldSlice();
+            dump.processors.push_back(ReadProcessor(cpu));
+        }
+        cpu.SetAffinity(*saved);
+    }
+    if (dump.processors.empty()) dump.processors.push_back(ReadProcessor(cpu));
+    out.cpuid_txt = WriteCpuidDump(dump);
+    out.json.processors = ProcessorsRecord{count, cpu::MeasureMhzTimeCritical(cpu)};
+}
+
 }  // namespace bw::snapshot

@@ -1,8 +1,38 @@
-// Stand-in until this topic's replay and recorder are written.
+// smbios.bin: replay of the recorded table and its recorder.
+#include <stdexcept>
+
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "smbios/raw_block.h"
 
 namespace bw::snapshot {
-std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine&) { return std::make_unique<platform::NullSmbiosSource>(); }
-void RecordSmbios(platform::Platform&, Machine&) {}
+namespace {
+
+class SmbiosReplay final : public platform::SmbiosSource {
+public:
+    explicit SmbiosReplay(std::vector<std::uint8_t> block) : block_(std::move(block)) {}
+    std::optional<std::vector<std::uint8_t>> RawTable() override { return block_; }
+
+private:
+    std::vector<std::uint8_t> block_;
+};
+
+}  // namespace
+
+// The file is checked here, when the snapshot is opened, so a malformed one stops the run with its
+// reason instead of quietly reading as a machine without tables.
+std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
+    if (!m.smbios_bin) return std::make_unique<platform::NullSmbiosSource>();
+    try {
+        return std::make_unique<SmbiosReplay>(smbios::RawBlockFromSmbiosBin(*m.smbios_bin));
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("smbios.bin: ") + e.what());
+    }
+}
+
+void RecordSmbios(platform::Platform& live, Machine& out) {
+    // The source already answers in the raw-SMBIOS layout, which is what the file keeps.
+    out.smbios_bin = live.smbios.RawTable();
+}
+
 }  // namespace bw::snapshot

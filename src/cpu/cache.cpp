@@ -1,0 +1,172 @@
+#include "cpu/cache.h"
+
+#include <optional>
+
+#include "cpu/cpuid.h"
+#include "cpu/facade.h"
+
+namespace bw::cpu {
+namespace {
+
+class TCpuCacheAssociativity final : public ICpuCacheAssociativity {
+public:
+    explicit TCpuCacheAssociativity(std::uint8_t value) : value_(value) {}
+    Ref<ICpuNumber> AmdCode() const override { return MakeNumber(AssociativityOf(value_).AmdCode); }
+    std::string AsText() const override { return std::string(AssociativityOf(value_).Text); }
+
+private:
+    std::uint8_t value_;
+};
+
+class TCpuCacheDescriptors final : public ICpuCacheDescriptors {
+public:
+    TCpuCacheDescriptors(std::uint8_t processor, std::uint8_t kind) {
+        Ref<ICpuid> read;
+        if (GlobalCpu().Processors(processor)->Vendor()->Vendor() == vcIntel) {
+            const auto first = MakeCpuid(processor, 2, 1);
+            read = MakeCpuid(processor, 2, static_cast<std::int32_t>(first->Eax()->Value() & 0xFF));
+        } else {
+            const bool level1 = kind == ckCode || kind == ckData || kind == ckUnified || kind == ckTrace;
+            read = MakeCpuid(processor, level1 ? 0x80000005U : 0x80000006U, 1);
+        }
+        const std::array<std::uint32_t, 4> registers{read->Eax()->Value(), read->Ebx()->Value(),
+                                                     read->Ecx()->Value(), read->Edx()->Value()};
+        for (std::size_t r = 0; r < registers.size(); ++r) {
+            if ((registers[r] >> 31) != 0) continue;  // bit 31 set: the register holds no descriptors
+            for (std::size_t b = 0; b < 4; ++b) bytes_[r * 4 + b] = (registers[r] >> (8 * b)) & 0xFF;
+        }
+    }
+    std::uint32_t Descriptor(int position) const override {
+        return position >= 1 && position <= 16 ? bytes_[static_cast<std::size_t>(position - 1)] : 0;
+    }
+    Ref<ICpuBoolean> HasDescriptor(std::uint32_t value) const override {
+        for (const std::uint32_t b : bytes_)
+            if (b == value) return MakeBoolean(true);
+        return MakeBoolean(false);
+    }
+
+private:
+    std::array<std::uint32_t, 16> bytes_{};
+};
+
+class TCacheByDescriptor final : public ICpuCache {
+public:
+    TCacheByDescriptor(std::uint8_t processor, std::uint8_t kind)
+        : kind_(kind), descriptors_(MakeCacheDescriptors(processor, kind)) {}
+    Ref<ICpuCacheAssociativity> Associativity() const override {
+        const auto row = Match();
+        return MakeCacheAssociativity(row && row->SizeKiB != 0 ? row->Associativity : std::uint8_t{caNone});
+    }
+    Ref<ICpuBoolean> Available() const override { return MakeBoolean(SizeBytes() != 0); }
+    Ref<ICpuNumber> LineSize() const override {
+        const auto row = Match();
+        return MakeNumber(row && row->SizeKiB != 0 ? row->LineSize : 0);
+    }
+    Ref<ICpuNumber> Size() const override { return MakeNumber(SizeBytes()); }
+
+private:
+    std::optional<CacheDescriptorRow> Match() const {
+        std::optional<CacheDescriptorRow> last;
+        for (const auto& row : DescriptorTable())
+            if (row.Kind == kind_ && descriptors_->HasDescriptor(row.Descriptor)->Value()) last = row;
+        return last;
+    }
+    std::uint32_t SizeBytes() const {
+        const auto row = Match();
+        return row ? row->SizeKiB * 1024 : 0;
+    }
+    std::uint8_t kind_;
+    Ref<ICpuCacheDescriptors> descriptors_;
+};
+
+class TCacheByExtendedCpuid final : public ICpuCache {
+public:
+    TCacheByExtendedCpuid(std::uint8_t processor, std::uint8_t kind)
+        : processor_(processor), kind_(kind), leaf_(MakeCpuid(processor, LeafOf(kind), 1)) {}
+    Ref<ICpuCacheAssociativity> Associativity() const override {
+        if (SizeBytes() == 0) return MakeCacheAssociativity(caNone);
+        const std::uint32_t e = leaf_->Edx()->Value(), c = leaf_->Ecx()->Value();
+        std::uint32_t v = 0;
+        if (kind_ == ckCode) v = (e >> 16) & 0xFF;
+        else if (kind_ == ckData) v = (c >> 16) & 0xFF;
+        else if (kind_ == ckLevel2) {
+            v = (c >> 12) & 0xF;
+            const auto info = GlobalCpu().Processors(processor_);
+            if (info->Vendor()->Vendor() == vcAmd && info->Signature()->Family()->Value()->Value() == 6) v = 0x8;
+        }
+        for (std::uint8_t a = caNone; a <= caFull; ++a)
+            if (AssociativityOf(a).AmdCode == v) return MakeCacheAssociativity(a);
+        return MakeCacheAssociativity(caNone);
+    }
+    Ref<ICpuBoolean> Available() const override { return MakeBoolean(SizeBytes() != 0); }
+    Ref<ICpuNumber> LineSize() const override {
+        if (SizeBytes() == 0) return MakeNumber(0);
+        if (kind_ == ckCode) return MakeNumber(leaf_->Edx()->Value() & 0xFF);
+        if (kind_ == ckData || kind_ == ckLevel2) return MakeNumber(leaf_->Ecx()->Value() & 0xFF);
+        return MakeNumber(0);
+    }
+    Ref<ICpuNumber> Size() const override { return MakeNumber(SizeBytes()); }
+
+private:
+    static std::uint32_t LeafOf(std::uint8_t kind) {
+        if (kind == ckCode || kind == ckData) return 0x80000005U;
+        if (kind == ckLevel2) return 0x80000006U;
+        return 0x80000099U;  // counted in the standard range and never available: zero registers
+    }
+    std::uint32_t SizeBytes() const {
+        const std::uint32_t e = leaf_->Edx()->Value(), c = leaf_->Ecx()->Value();
+        switch (kind_) {
+        case ckCode: return (e >> 24) * 1024;
+        case ckData: return (c >> 24) * 1024;
+        case ckLevel2:
+            if (GlobalCpu().Processors(processor_)->Vendor()->Vendor() == vcCentaur) return (c >> 24) * 1024;
+            return (c >> 16) * 1024;
+        default: return 0;
+        }
+    }
+    std::uint8_t processor_;
+    std::uint8_t kind_;
+    Ref<ICpuid> leaf_;
+};
+
+class TCpuSegmentedCache final : public ICpuSegmentedCache {
+public:
+    TCpuSegmentedCache(std::uint8_t processor, bool extended) : processor_(processor), extended_(extended) {}
+    Ref<ICpuCache> Code() const override { return MakeCache(processor_, ckCode, extended_); }
+    Ref<ICpuCache> Data() const override { return MakeCache(processor_, ckData, extended_); }
+    Ref<ICpuCache> Unified() const override { return MakeCache(processor_, ckUnified, extended_); }
+
+private:
+    std::uint8_t processor_;
+    bool extended_;
+};
+
+class TProcessorCache final : public IProcessorCache {
+public:
+    explicit TProcessorCache(std::uint8_t processor)
+        : processor_(processor), extended_(GlobalCpu().Processors(processor)->Vendor()->CacheStyle() == 1) {}
+    Ref<ICpuSegmentedCache> Level1() const override { return std::make_shared<TCpuSegmentedCache>(processor_, extended_); }
+    Ref<ICpuCache> Level2() const override { return MakeCache(processor_, ckLevel2, extended_); }
+    Ref<ICpuCache> Level3() const override { return MakeCache(processor_, ckLevel3, extended_); }
+    Ref<ICpuCache> Trace() const override { return MakeCache(processor_, ckTrace, extended_); }
+
+private:
+    std::uint8_t processor_;
+    bool extended_;
+};
+
+}  // namespace
+
+Ref<ICpuCacheAssociativity> MakeCacheAssociativity(std::uint8_t associativity) {
+    return std::make_shared<TCpuCacheAssociativity>(associativity);
+}
+Ref<ICpuCacheDescriptors> MakeCacheDescriptors(std::uint8_t processor, std::uint8_t kind) {
+    return std::make_shared<TCpuCacheDescriptors>(processor, kind);
+}
+Ref<ICpuCache> MakeCache(std::uint8_t processor, std::uint8_t kind, bool extended_method) {
+    if (extended_method) return std::make_shared<TCacheByExtendedCpuid>(processor, kind);
+    return std::make_shared<TCacheByDescriptor>(processor, kind);
+}
+Ref<IProcessorCache> MakeProcessorCache(std::uint8_t processor) { return std::make_shared<TProcessorCache>(processor); }
+
+}  // namespace bw::cpu

@@ -1,0 +1,155 @@
+#include "cpu/name.h"
+
+#include "cpu/cpuid.h"
+#include "cpu/facade.h"
+
+namespace bw::cpu {
+namespace {
+
+Ref<IProcessorInformation> Info(std::uint8_t processor) { return GlobalCpu().Processors(processor); }
+
+std::uint32_t Family(std::uint8_t p) { return Info(p)->Signature()->Family()->Value()->Value(); }
+std::uint32_t Model(std::uint8_t p) { return Info(p)->Signature()->Model()->Value()->Value(); }
+
+std::string GenericName(std::uint8_t p, std::uint8_t vendor) {
+    const auto signature = Info(p)->Signature();
+    return std::string(VendorInfo(vendor).ShortName) +
+           SignatureText(signature->Family()->Value()->Value(), signature->Model()->Value()->Value(),
+                         signature->Stepping()->Value()->Value());
+}
+
+std::string FromTable(std::span<const NameRow> table, std::uint32_t family, std::uint32_t model) {
+    for (const auto& row : table)
+        if (row.Family == family && row.Model == model) return std::string(row.Name);
+    return {};
+}
+
+class TProcessorNameDetect final : public ICpuName {
+public:
+    explicit TProcessorNameDetect(std::uint8_t processor) : processor_(processor) {}
+    std::string Name() const override {
+        const bool transmeta = Info(processor_)->Vendor()->Vendor() == vcTransmeta;
+        const std::uint32_t first = transmeta ? 0x80860003U : 0x80000002U;
+        const std::uint32_t last = transmeta ? 0x80860006U : 0x80000004U;
+        std::string text;
+        for (std::uint32_t leaf = first; leaf <= last; ++leaf) text += MakeCpuid(processor_, leaf, 1)->AsText();
+        return text;
+    }
+
+private:
+    std::uint8_t processor_;
+};
+
+// A vendor's family/model table with the generic name as the fallback.
+class TTableLookup : public ICpuName {
+public:
+    TTableLookup(std::uint8_t processor, std::uint8_t vendor, std::span<const NameRow> table)
+        : processor_(processor), vendor_(vendor), table_(table) {}
+    std::string Name() const override {
+        std::string name = Lookup();
+        return name.empty() ? GenericName(processor_, vendor_) : name;
+    }
+
+protected:
+    virtual std::string Lookup() const { return FromTable(table_, Family(processor_), Model(processor_)); }
+    std::uint8_t processor_;
+
+private:
+    std::uint8_t vendor_;
+    std::span<const NameRow> table_;
+};
+
+class TIntelProcessorLookup final : public TTableLookup {
+public:
+    explicit TIntelProcessorLookup(std::uint8_t processor) : TTableLookup(processor, vcIntel, IntelFamilyModelTable()) {}
+
+private:
+    std::string Lookup() const override {
+        std::string first = ByBrand();
+        if (!first.empty()) return first;
+        const std::uint32_t f = Family(processor_), m = Model(processor_);
+        if (f != 6) return FromTable(IntelFamilyModelTable(), f, m);
+        const std::uint32_t l2 = Info(processor_)->Cache()->Level2()->Size()->Value();
+        switch (m) {
+        case 3:
+            return Info(processor_)->Signature()->ProcessorType()->Value()->Value() == 1 ? "Intel Pentium II Overdrive"
+                                                                                         : "Intel Pentium II";
+        case 5:
+            if (l2 < 0x20000) return "Intel Celeron";
+            return l2 < 0x100000 ? "Intel Pentium II" : "Intel Pentium II Xeon";
+        case 6:
+            if (l2 >= 0x20000) return "Intel Mobile Pentium II";
+            return Info(processor_)->Features()->Standard()->Feature(18)->Available()->Value() ? "Intel Mobile Celeron"
+                                                                                                : "Intel Celeron";
+        case 7: return l2 < 0x100000 ? "Intel Pentium III" : "Intel Pentium III Xeon";
+        default: return FromTable(IntelFamilyModelTable(), f, m);
+        }
+    }
+    std::string ByBrand() const {
+        const auto signature = Info(processor_)->Signature();
+        const std::uint32_t brand = signature->BrandIndex()->Value()->Value();
+        const std::uint32_t s = signature->Signature()->Value();
+        if (brand >= IntelBrandTable().size()) return {};
+        if (brand == 3 && s == 0x6B1) return "Intel Celeron";
+        const BrandRow& row = IntelBrandTable()[brand];
+        return std::string(s < 0xF13 ? row.Before : row.From);
+    }
+};
+
+class TGenericOnlyLookup final : public ICpuName {
+public:
+    TGenericOnlyLookup(std::uint8_t processor, std::uint8_t vendor) : processor_(processor), vendor_(vendor) {}
+    std::string Name() const override { return GenericName(processor_, vendor_); }
+
+private:
+    std::uint8_t processor_;
+    std::uint8_t vendor_;
+};
+
+class TProcessorName final : public IProcessorName {
+public:
+    explicit TProcessorName(std::uint8_t processor) : processor_(processor) {
+        const auto info = Info(processor);
+        if (info->Vendor()->Vendor() == vcTransmeta)
+            lookup_ = info->Cpuid()->Transmeta()->HighestLeaf()->Value() < 0x80860006U;
+        else
+            lookup_ = info->Cpuid()->Extended()->HighestLeaf()->Value() < 0x80000004U;
+    }
+    std::string Name() const override {
+        if (!lookup_) return TrimBrand(MakeNameDetect(processor_)->Name());
+        return MakeNameLookup(processor_, Info(processor_)->Vendor()->Vendor())->Name();
+    }
+    Ref<ICpuBoolean> FromLookup() const override { return MakeBoolean(lookup_); }
+
+private:
+    std::uint8_t processor_;
+    bool lookup_ = true;
+};
+
+}  // namespace
+
+std::string TrimBrand(std::string_view text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+Ref<IProcessorName> MakeProcessorName(std::uint8_t processor) { return std::make_shared<TProcessorName>(processor); }
+Ref<ICpuName> MakeNameDetect(std::uint8_t processor) { return std::make_shared<TProcessorNameDetect>(processor); }
+
+Ref<ICpuName> MakeNameLookup(std::uint8_t processor, std::uint8_t vendor) {
+    switch (vendor) {
+    case vcIntel: return std::make_shared<TIntelProcessorLookup>(processor);
+    case vcAmd: return std::make_shared<TTableLookup>(processor, vcAmd, AmdNameTable());
+    case vcCyrix: return std::make_shared<TTableLookup>(processor, vcCyrix, CyrixNameTable());
+    case vcCentaur: return std::make_shared<TTableLookup>(processor, vcCentaur, IdtNameTable());
+    case vcNexGen: return std::make_shared<TTableLookup>(processor, vcNexGen, NexGenNameTable());
+    case vcUmc: return std::make_shared<TTableLookup>(processor, vcUmc, UmcNameTable());
+    case vcRise: return std::make_shared<TTableLookup>(processor, vcRise, RiseNameTable());
+    case vcTransmeta: return std::make_shared<TGenericOnlyLookup>(processor, vcTransmeta);
+    default: return std::make_shared<TGenericOnlyLookup>(processor, vcUnknown);
+    }
+}
+
+}  // namespace bw::cpu

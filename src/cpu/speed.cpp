@@ -1,0 +1,87 @@
+#include "cpu/speed.h"
+
+#include <cmath>
+#include <limits>
+
+#include "cpu/access.h"
+#include "cpu/facade.h"
+
+namespace bw::cpu {
+namespace {
+
+std::uint32_t Truncate(double mhz) {
+    // A negative or absurd figure (counters read on processors whose stamps disagree) is no speed.
+    if (!std::isfinite(mhz) || mhz <= 0) return 0;
+    if (mhz >= static_cast<double>(std::numeric_limits<std::uint32_t>::max())) return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(mhz);
+}
+
+class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
+public:
+    explicit TProcessorSpeedInformation(std::uint8_t processor)
+        : processor_(processor), raw_(Truncate(MeasureMhzTimeCritical(Access()))), speed_(NormaliseSpeed(raw_)) {}
+    Ref<ICpuNumber> RawSpeed() const override { return MakeNumber(raw_); }
+    Ref<ICpuNumber> Speed() const override { return MakeNumber(speed_); }
+    std::string Rating() const override {
+        const auto info = GlobalCpu().Processors(processor_);
+        if (info->Vendor()->Vendor() != vcAmd) return {};
+        return RatingFor(speed_, vcAmd, info->Cache()->Level2()->Size()->Value());
+    }
+
+private:
+    std::uint8_t processor_;
+    std::uint32_t raw_;
+    std::uint32_t speed_;
+};
+
+}  // namespace
+
+double MeasureMhz(platform::CpuAccess& access) {
+    const std::uint64_t t0 = access.TimeStampCounter();
+    const std::uint64_t c0 = access.PerformanceCounter();
+    const std::uint32_t k0 = access.TickCount();
+    while (static_cast<std::uint32_t>(access.TickCount() - k0) < 5) {
+    }
+    const std::uint64_t t1 = access.TimeStampCounter();
+    const std::uint64_t c1 = access.PerformanceCounter();
+    const std::uint64_t f = access.PerformanceFrequency();
+    const auto ticks = static_cast<std::int64_t>(t1 - t0);
+    const auto counts = static_cast<std::int64_t>(c1 - c0);
+    if (f == 0 || counts == 0) return 0;
+    const long double seconds = static_cast<long double>(counts) / static_cast<long double>(f);
+    return static_cast<double>(static_cast<long double>(ticks) / seconds / 1000000.0L);
+}
+
+double MeasureMhzTimeCritical(platform::CpuAccess& access) {
+    double mhz = 0;
+    access.RunTimeCritical([&] { mhz = MeasureMhz(access); });
+    return mhz;
+}
+
+std::uint32_t NormaliseSpeed(std::uint32_t v) {
+    const std::uint32_t r = v % 100;
+    const auto table = SnapTable();
+    std::size_t i = 1;
+    while (i + 1 < table.size() && !(r < table[i])) ++i;
+    const std::uint32_t lower = table[i - 1], upper = table[i];
+    // Ties go up; a speed at the very top of the range stays inside it.
+    if (r - lower < upper - r || v > std::numeric_limits<std::uint32_t>::max() - (upper - r)) return v - (r - lower);
+    return v + (upper - r);
+}
+
+std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t level2_bytes) {
+    if (vendor != vcAmd) return {};
+    std::span<const TMappingInfo> table;
+    if (level2_bytes / 1024 == 256) table = RatingTable256();
+    else if (level2_bytes / 1024 == 512) table = RatingTable512();
+    else return {};
+    for (const auto& row : table)
+        if (row.MappedSpeed >= 0 && static_cast<std::uint32_t>(row.MappedSpeed) == speed) return std::string(row.RatingText);
+    return {};
+}
+
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor) {
+    return std::make_shared<TProcessorSpeedInformation>(processor);
+}
+
+}  // namespace bw::cpu

@@ -1,0 +1,42 @@
+// Clock rate: time-stamp ticks against the performance counter over a 5 ms busy wait.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cpu/values.h"
+#include "platform/cpu_access.h"
+
+namespace bw::cpu {
+
+class IProcessorSpeedInformation {
+public:
+    virtual ~IProcessorSpeedInformation() = default;
+    virtual Ref<ICpuNumber> RawSpeed() const = 0;
+    virtual Ref<ICpuNumber> Speed() const = 0;
+    // AMD model rating ("1700+") for the normalised speed, or empty.
+    virtual std::string Rating() const = 0;
+};
+
+struct TMappingInfo {
+    std::int32_t MappedSpeed;
+    std::string_view RatingText;
+};
+
+std::span<const std::uint32_t> SnapTable();
+std::span<const TMappingInfo> RatingTable256();
+std::span<const TMappingInfo> RatingTable512();
+
+// One measurement on the calling thread, in megahertz (0 when the counter did not advance).
+double MeasureMhz(platform::CpuAccess& access);
+// A measurement on a time-critical worker thread, as the speed object takes it.
+double MeasureMhzTimeCritical(platform::CpuAccess& access);
+// The raw speed snapped to the nearest usual position within its hundred (ties go up).
+std::uint32_t NormaliseSpeed(std::uint32_t raw);
+// The rating for a normalised speed, by vendor code and level-2 size in bytes.
+std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t level2_bytes);
+
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor);
+
+}  // namespace bw::cpu

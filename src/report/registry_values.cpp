@@ -1,0 +1,27 @@
+#include "report/registry_values.h"
+
+#include <algorithm>
+
+namespace bw::report {
+
+using platform::RegType;
+
+std::optional<std::string> RegText(const std::optional<platform::RegValue>& value) {
+    if (!value || (value->type != RegType::Sz && value->type != RegType::ExpandSz)) return std::nullopt;
+    auto end = std::find(value->data.begin(), value->data.end(), std::uint8_t{0});
+    return std::string(value->data.begin(), end);
+}
+
+std::optional<std::uint32_t> RegDword(const std::optional<platform::RegValue>& value) {
+    if (!value || value->type != RegType::Dword || value->data.size() < 4) return std::nullopt;
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | value->data[static_cast<std::size_t>(i)];
+    return v;
+}
+
+std::optional<std::vector<std::uint8_t>> RegBytes(const std::optional<platform::RegValue>& value) {
+    if (!value || (value->type != RegType::MultiSz && value->type != RegType::Binary)) return std::nullopt;
+    return value->data;
+}
+
+}  // namespace bw::report

@@ -1,0 +1,129 @@
+// The battery line, the BIOS section (registry form on the NT family and Linux, ROM form on the
+// Windows 9x family) and the install-date text.
+#include <cstdint>
+#include <string>
+
+#include "platform/rom.h"
+#include "report/registry_values.h"
+#include "report/section_support.h"
+#include "report/sections.h"
+#include "report/short_date.h"
+#include "report/text.h"
+#include "report/vocabulary.h"
+
+namespace bw::report {
+namespace {
+
+constexpr const char* kSystemKey = "HARDWARE\\DESCRIPTION\\System";
+constexpr const char* kBiosKey = "HARDWARE\\DESCRIPTION\\System\\BIOS";
+constexpr const char* kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+constexpr std::uint32_t kSecondsPerDay = 86400;
+
+constexpr unsigned kPlatformWin9x = 1, kPlatformNt = 2;
+
+// Where the Windows 9x family shows the BIOS texts.
+constexpr std::uint32_t kRomName = 0xFE061, kRomVersion = 0xFE0C1, kRomCopyright = 0xFEC71, kRomDate = 0xFFFF5;
+constexpr std::uint32_t kRomScanStart = 0xFE000, kRomScanCount = 256;
+
+// The list of texts walked to its last byte but one: each run of zero bytes is one line break.
+std::string MultiTextLines(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    bool after_zero = false;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] != 0) {
+            out += static_cast<char>(bytes[i]);
+            after_zero = false;
+        } else {
+            if (!after_zero) out += "\r\n";
+            after_zero = true;
+        }
+    }
+    return out;
+}
+
+void RegistryBios(ReportContext& ctx) {
+    auto& registry = ctx.platform.registry;
+    if (auto bios = registry.OpenLocalMachine(kBiosKey)) {
+        if (auto vendor = RegText(bios->Value("BIOSVendor"))) ctx.report += "\r\n\r\nBIOS\r\n" + *vendor;
+        if (auto version = RegText(bios->Value("BIOSVersion"))) ctx.report += " " + *version;
+        if (auto date = RegText(bios->Value("BIOSReleaseDate"))) ctx.report += "\r\n" + *date;
+        return;
+    }
+    auto system = registry.OpenLocalMachine(kSystemKey);
+    if (!system) return;
+    bool read_bytes = false;
+    if (auto bytes = RegBytes(system->Value("SystemBiosVersion")); bytes && !bytes->empty()) {
+        ctx.report += "\r\n\r\nBIOS\r\n" + MultiTextLines(*bytes);
+        read_bytes = true;
+    }
+    if (auto date = RegText(system->Value("SystemBiosDate"))) {
+        if (!read_bytes) ctx.report += "\r\n\r\nBIOS ";
+        ctx.report += *date;
+    }
+}
+
+std::string InstallDateText(ReportContext& ctx) {
+    auto key = ctx.platform.registry.OpenLocalMachine64(kCurrentVersionKey);
+    if (!key) return {};
+    // Unsigned: the 32-bit count of seconds runs to 2106.
+    auto seconds = RegDword(key->Value("InstallDate"));
+    if (!seconds) return {};
+    return FormatShortDate(ctx.platform.system.UserLocaleFormat().short_date,
+                           DateFromDays(static_cast<std::int64_t>(*seconds / kSecondsPerDay)));
+}
+
+struct RomReadFailed {};
+
+std::string RomText(platform::RomReader& rom, std::uint32_t address) {
+    auto text = platform::ReadRomText(rom, address);
+    if (!text) throw RomReadFailed{};
+    return *text;
+}
+
+// A text that starts like a name: its first character is a capital letter, digit or punctuation
+// between '(' and 'Z', its second between '(' and 'z'.
+bool LooksLikeName(std::string_view t) {
+    auto at = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0u; };
+    return at(0) >= 0x28 && at(0) <= 0x5A && at(1) >= 0x28 && at(1) <= 0x7A;
+}
+
+void RomBios(ReportContext& ctx) {
+    auto& rom = ctx.platform.rom;
+    try {
+        ctx.report += "\r\n\r\nBIOS\r\n";
+        const std::string t = RomText(rom, kRomName) + "\r\n";
+        if (LooksLikeName(t)) {
+            ctx.report += t + RomText(rom, kRomVersion) + "\r\n" + RomText(rom, kRomCopyright) + "\r\n" +
+                          RomText(rom, kRomDate);
+            return;
+        }
+        std::uint32_t i = 0;
+        while (i < kRomScanCount && !LooksLikeName(RomText(rom, kRomScanStart + i))) ++i;
+        ctx.report += RomText(rom, kRomScanStart + i) + "\r\n" + RomText(rom, kRomDate);
+    } catch (const RomReadFailed&) {
+        ctx.report += "???";
+    }
+}
+
+}  // namespace
+
+void ComposeBatterySection(ReportContext& ctx) {
+    const auto& r = Smbios(ctx);
+    if (!r.HasBatteryInfo()) return;
+    const auto& b = r.BatteryInfo()[0];
+    const std::string date(b.ManufactureDateText());
+    ctx.report += "\r\n\r\n" + std::string(Say(Word::Battery)) + " " + std::string(b.DeviceChemistryText()) +
+                  (date.empty() ? std::string() : "; " + date) + ".";
+}
+
+void ComposeBiosSection(ReportContext& ctx, unsigned platform_id) {
+    ctx.install_date_text.clear();
+    if (platform_id == kPlatformNt) {
+        RegistryBios(ctx);
+        ctx.install_date_text = InstallDateText(ctx);
+    } else if (platform_id == kPlatformWin9x) {
+        RomBios(ctx);
+    }
+}
+
+}  // namespace bw::report

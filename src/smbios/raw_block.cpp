@@ -1,0 +1,126 @@
+#include "smbios/raw_block.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "smbios/smbios_structure.h"
+
+namespace bw::smbios {
+namespace {
+
+// A table far larger than any firmware's is a broken answer, not something to allocate.
+constexpr std::uint32_t kMaxTableSize = 16u << 20;
+
+bool HasAnchor(std::span<const std::uint8_t> bytes, std::string_view anchor) {
+    return bytes.size() >= anchor.size() &&
+           std::equal(anchor.begin(), anchor.end(), bytes.begin(),
+                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+std::uint64_t ReadU64(std::span<const std::uint8_t> b, std::size_t pos) {
+    return ReadU32(b, pos) | static_cast<std::uint64_t>(ReadU32(b, pos + 4)) << 32;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeRawBlock(std::uint8_t major, std::uint8_t minor, std::uint8_t revision,
+                                       std::span<const std::uint8_t> table) {
+    std::vector<std::uint8_t> out(kRawHeaderSize + table.size(), 0);
+    const auto n = static_cast<std::uint32_t>(table.size());
+    out[1] = major;
+    out[2] = minor;
+    out[3] = revision;
+    for (int i = 0; i < 4; ++i) out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(n >> (8 * i));
+    std::copy(table.begin(), table.end(), out.begin() + kRawHeaderSize);
+    return out;
+}
+
+bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes) {
+    return HasAnchor(bytes, "_SM3_") || HasAnchor(bytes, "_SM_") || HasAnchor(bytes, "_DMI_");
+}
+
+std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b, std::string& why) {
+    auto need = [&](std::size_t n, std::string_view name) {
+        if (b.size() >= n) return true;
+        why = std::string(name) + " entry point of " + std::to_string(b.size()) + " bytes, shorter than its " +
+              std::to_string(n);
+        return false;
+    };
+    EntryPoint ep;
+    if (HasAnchor(b, "_SM3_")) {
+        if (!need(0x18, "_SM3_")) return std::nullopt;
+        ep.major = b[0x07];
+        ep.minor = b[0x08];
+        ep.revision = b[0x09];
+        ep.table_length = ReadU32(b, 0x0C);
+        ep.table_address = ReadU64(b, 0x10);
+        ep.length_is_maximum = true;
+        return ep;
+    }
+    if (HasAnchor(b, "_SM_")) {
+        if (!need(0x1F, "_SM_")) return std::nullopt;
+        ep.major = b[0x06];
+        ep.minor = b[0x07];
+        ep.table_length = ReadU16(b, 0x16);
+        ep.table_address = ReadU32(b, 0x18);
+        return ep;
+    }
+    if (HasAnchor(b, "_DMI_")) {
+        if (!need(0x0F, "_DMI_")) return std::nullopt;
+        ep.major = static_cast<std::uint8_t>(b[0x0E] >> 4);  // BCD revision, 0x21 = 2.1
+        ep.minor = static_cast<std::uint8_t>(b[0x0E] & 0x0F);
+        ep.table_length = ReadU16(b, 0x06);
+        ep.table_address = ReadU32(b, 0x08);
+        return ep;
+    }
+    why = "no _SM_, _SM3_ or _DMI_ anchor";
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file) {
+    const std::string size_text = std::to_string(file.size());
+    if (StartsWithEntryPointAnchor(file)) {
+        std::string why;
+        const auto ep = ParseEntryPoint(file, why);
+        if (!ep) throw std::runtime_error(why);
+        if (ep->table_address > file.size())
+            throw std::runtime_error("the entry point puts the table at offset " + std::to_string(ep->table_address) +
+                                     ", past the end of the " + size_text + "-byte file");
+        const auto at = static_cast<std::size_t>(ep->table_address);
+        std::size_t length = ep->table_length;
+        if (length > file.size() - at) {
+            if (!ep->length_is_maximum)
+                throw std::runtime_error("table of " + std::to_string(length) + " bytes at offset " + std::to_string(at) +
+                                         " runs past the end of the " + size_text + "-byte file");
+            length = file.size() - at;  // a 3.x entry point gives only the table's maximum size
+        }
+        return MakeRawBlock(ep->major, ep->minor, ep->revision, file.subspan(at, length));
+    }
+    if (file.size() < kRawHeaderSize)
+        throw std::runtime_error(size_text + " bytes, shorter than the 8-byte raw-SMBIOS header");
+    const std::uint32_t length = ReadU32(file, 4);
+    if (length > file.size() - kRawHeaderSize)
+        throw std::runtime_error("the header names a table of " + std::to_string(length) + " bytes but " +
+                                 std::to_string(file.size() - kRawHeaderSize) + " follow it");
+    return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + length)};
+}
+
+std::optional<std::vector<std::uint8_t>> RawBlockFromWmi(const WmiTable& wmi) {
+    if (wmi.size == 0 || wmi.data.empty() || wmi.size > kMaxTableSize) return std::nullopt;
+    std::vector<std::uint8_t> table(wmi.size, 0);
+    std::copy_n(wmi.data.begin(), std::min<std::size_t>(wmi.size, wmi.data.size()), table.begin());
+    return MakeRawBlock(wmi.major, wmi.minor, wmi.dmi_revision, table);
+}
+
+std::optional<std::vector<std::uint8_t>> ChooseRawBlock(const std::optional<WmiTable>& wmi,
+                                                        const FirmwareTableQuery& firmware) {
+    if (wmi)
+        if (auto block = RawBlockFromWmi(*wmi)) return block;
+    if (!firmware) return std::nullopt;
+    auto block = firmware();
+    if (block && block->size() > kRawHeaderSize && ReadU32(*block, 4) > 0) return block;
+    return std::nullopt;
+}
+
+}  // namespace bw::smbios

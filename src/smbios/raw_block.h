@@ -1,0 +1,51 @@
+// The raw-SMBIOS block every source hands the reader (calling method, major, minor, DMI revision,
+// 32-bit table length, then the table), and the other forms a table arrives in: the firmware's
+// entry points (sysfs, dmidecode dumps) and the WMI instance's properties.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace bw::smbios {
+
+inline constexpr std::size_t kRawHeaderSize = 8;
+
+std::vector<std::uint8_t> MakeRawBlock(std::uint8_t major, std::uint8_t minor, std::uint8_t revision,
+                                       std::span<const std::uint8_t> table);
+
+// An entry point at the start of `bytes`: "_SM3_" (3.x), "_SM_" (2.x) or the legacy "_DMI_".
+struct EntryPoint {
+    std::uint8_t major = 0, minor = 0, revision = 0;
+    std::uint64_t table_address = 0;
+    std::uint32_t table_length = 0;  // for "_SM3_" the table's maximum size
+    bool length_is_maximum = false;
+};
+// Empty with `why` set when the bytes hold no entry point (or too few of its bytes).
+std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> bytes, std::string& why);
+bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes);
+
+// A snapshot's smbios.bin in either layout (raw-SMBIOS, or a dmidecode dump with its entry point at
+// offset 0 and the table where the entry point says) as a raw-SMBIOS block. Throws
+// std::runtime_error with the reason ("table of 120 bytes at offset 32 runs past the end of the
+// 100-byte file") for a malformed file.
+std::vector<std::uint8_t> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file);
+
+// What the WMI instance gave. Usable when it names a non-empty table and has data for it; the block
+// then holds `size` bytes, taken from `data` as far as it goes (the rest zero, extra elements dropped).
+struct WmiTable {
+    std::uint32_t size = 0;
+    std::uint8_t major = 0, minor = 0, dmi_revision = 0;
+    std::vector<std::uint8_t> data;
+};
+std::optional<std::vector<std::uint8_t>> RawBlockFromWmi(const WmiTable& wmi);
+
+// WMI's table when it is usable, else the firmware-table service's (asked only then), else none.
+// A firmware-table answer is usable when it holds its 8-byte header and a non-empty table.
+using FirmwareTableQuery = std::function<std::optional<std::vector<std::uint8_t>>()>;
+std::optional<std::vector<std::uint8_t>> ChooseRawBlock(const std::optional<WmiTable>& wmi,
+                                                        const FirmwareTableQuery& firmware);
+
+}  // namespace bw::smbios

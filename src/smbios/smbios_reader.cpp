@@ -1,0 +1,130 @@
+#include "smbios/smbios_reader.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/smbios_source.h"
+#include "smbios/raw_block.h"
+
+namespace bw::smbios {
+namespace {
+
+std::vector<std::uint8_t> Acquire(platform::SmbiosSource& source) noexcept {
+    try {
+        if (auto raw = source.RawTable()) return std::move(*raw);
+    } catch (const std::exception&) {
+        // No table: the report goes on without its SMBIOS lines.
+    }
+    return {};
+}
+
+// First record of each handle, in collection order.
+template <class Record>
+std::unordered_map<std::uint16_t, const Record*> FirstByHandle(const std::vector<Record>& records) {
+    std::unordered_map<std::uint16_t, const Record*> map;
+    map.reserve(records.size());
+    for (const Record& r : records) map.try_emplace(r.Handle(), &r);
+    return map;
+}
+
+template <class Record>
+const Record* Find(const std::unordered_map<std::uint16_t, const Record*>& map, std::uint16_t handle) {
+    if (handle == 0) return nullptr;
+    const auto it = map.find(handle);
+    return it == map.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+TSmbiosReader::TSmbiosReader() = default;
+
+TSmbiosReader::TSmbiosReader(std::span<const std::uint8_t> raw_block) {
+    if (raw_block.size() < kRawHeaderSize) return;
+    std::copy_n(raw_block.begin(), 4, header_.begin());
+    const std::uint32_t length = ReadU32(raw_block, 4);
+    // Offsets are signed 32-bit; a table can never be longer than that.
+    const std::size_t take = std::min<std::size_t>(
+        {raw_block.size() - kRawHeaderSize, length,
+         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
+    block_.assign(raw_block.begin() + kRawHeaderSize,
+                  raw_block.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + take));
+    Build();
+}
+
+TSmbiosReader::TSmbiosReader(platform::SmbiosSource& source) : TSmbiosReader(std::span<const std::uint8_t>(Acquire(source))) {}
+
+std::string TSmbiosReader::SMBiosVersionText() const {
+    return std::to_string(SMBIOSMajorVersion()) + "." + std::to_string(SMBIOSMinorVersion());
+}
+
+std::int32_t TSmbiosReader::CountStructures(std::uint8_t type) const {
+    return static_cast<std::int32_t>(by_type_[type].size());
+}
+
+std::int32_t TSmbiosReader::NextStructureOffset(std::uint8_t type, std::int32_t after) const {
+    // The walk records offsets in rising order, so each type's list is sorted by offset.
+    const auto& list = by_type_[type];
+    const auto it = std::upper_bound(list.begin(), list.end(), after, [&](std::int32_t a, std::int32_t index) {
+        return a < entries_[static_cast<std::size_t>(index)].offset;
+    });
+    return it == list.end() ? -1 : entries_[static_cast<std::size_t>(*it)].offset;
+}
+
+std::string_view TSmbiosReader::StructureString(std::int32_t offset, std::uint8_t number) const {
+    return smbios::StructureString(block_, offset, number);
+}
+
+template <class Record>
+void TSmbiosReader::Collect(std::uint8_t type, std::vector<Record>& out) const {
+    const auto& list = by_type_[type];
+    out.reserve(list.size());
+    for (std::int32_t index : list) out.emplace_back(block_, entries_[static_cast<std::size_t>(index)].offset);
+}
+
+void TSmbiosReader::Build() {
+    entries_ = WalkTable(block_);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        by_type_[entries_[i].type].push_back(static_cast<std::int32_t>(i));
+
+    if (const std::int32_t at = NextStructureOffset(0, -1); at >= 0) bios_ = TBiosInformation(block_, at);
+    if (const std::int32_t at = NextStructureOffset(1, -1); at >= 0) system_ = TSystemInformation(block_, at);
+
+    // Caches before processors and arrays before devices: the links look back at them.
+    Collect(11, oem_strings_);
+    Collect(2, base_boards_);
+    Collect(3, enclosures_);
+    Collect(7, caches_);
+    Collect(4, processors_);
+    {
+        const auto caches = FirstByHandle(caches_);
+        for (TProcessorInformation& p : processors_)
+            p.LinkCaches(Find(caches, p.L1CacheHandle()), Find(caches, p.L2CacheHandle()),
+                         Find(caches, p.L3CacheHandle()));
+    }
+    Collect(8, ports_);
+    Collect(9, slots_);
+    Collect(13, bios_languages_);
+    Collect(12, system_conf_);
+    Collect(16, memory_arrays_);
+    Collect(17, memory_devices_);
+    {
+        const auto arrays = FirstByHandle(memory_arrays_);
+        for (TMemoryDeviceInformation& d : memory_devices_) d.LinkArray(Find(arrays, d.PhysicalMemoryArrayHandle()));
+    }
+    Collect(6, memory_modules_);
+    Collect(14, group_associations_);
+    Collect(22, batteries_);
+    Collect(19, array_maps_);
+    Collect(20, device_maps_);
+    Collect(21, pointing_);
+    Collect(26, voltage_probes_);
+    Collect(27, cooling_);
+    Collect(28, temperature_probes_);
+    Collect(29, current_probes_);
+    Collect(10, on_board_);
+    Collect(5, memory_controllers_);
+}
+
+}  // namespace bw::smbios
