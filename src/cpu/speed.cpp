@@ -40,11 +40,25 @@ double MeasureMhz(platform::CpuAccess& access) {
     const std::uint64_t t0 = access.TimeStampCounter();
     const std::uint64_t c0 = access.PerformanceCounter();
     const std::uint32_t k0 = access.TickCount();
+    const std::uint64_t f = access.PerformanceFrequency();
+    // A tick count that never advances (a broken timer, an inert platform) must not hold the run
+    // forever: the wait also ends after a second by the performance counter, or when that counter
+    // stands still for a long run of polls too; the measurement then reads what it can.
+    constexpr std::uint32_t kPollsWithoutProgress = 1u << 22;
+    std::uint64_t last = c0;
+    std::uint32_t still = 0;
     while (static_cast<std::uint32_t>(access.TickCount() - k0) < 5) {
+        const std::uint64_t c = access.PerformanceCounter();
+        if (f != 0 && c - c0 >= f) break;
+        if (c != last) {
+            last = c;
+            still = 0;
+        } else if (++still >= kPollsWithoutProgress) {
+            break;
+        }
     }
     const std::uint64_t t1 = access.TimeStampCounter();
     const std::uint64_t c1 = access.PerformanceCounter();
-    const std::uint64_t f = access.PerformanceFrequency();
     const auto ticks = static_cast<std::int64_t>(t1 - t0);
     const auto counts = static_cast<std::int64_t>(c1 - c0);
     if (f == 0 || counts == 0) return 0;
