@@ -1,6 +1,206 @@
+// The console tool: the same report engine, printed on standard output; also composes from or records
+// a snapshot of a machine.
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-    std::puts("brindlewox: not yet");
-    return 0;
+#include "platform/backends.h"
+#include "platform/console.h"
+#include "platform/snapshot/snapshot_io.h"
+#include "report/console_text.h"
+#include "report/int_clipboard.h"
+#include "report/listings.h"
+#include "report/run_sequence.h"
+
+#ifndef BRINDLEWOX_VERSION
+#define BRINDLEWOX_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kProgram = "brindlewox";
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: brindlewox [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n"
+    "                  [--smbios-list] [--cpu] [--help] [--version]\n"
+    "Prints a summary of this computer's hardware and operating system.\n"
+    "\n"
+    "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale)\n"
+    "  --snapshot DIR       compose the report from a recorded machine instead of this one\n"
+    "  --save-snapshot DIR  record everything this machine answers into DIR, then print the report\n"
+    "  --raw                write the report bytes as they go to the clipboard (single-byte ANSI,\n"
+    "                       Russian in Windows-1251, CR LF line breaks, no final line break)\n"
+    "  --copy               also put the report on the system clipboard\n"
+    "  --smbios-list        list the SMBIOS structures instead of the report\n"
+    "  --cpu                list what is known of every logical processor instead of the report\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (the message names what failed), 2 bad command line.\n";
+
+struct Options {
+    std::optional<bool> russian;
+    std::optional<std::string> snapshot, save_snapshot;
+    bool raw = false, copy = false, smbios_list = false, cpu = false, help = false, version = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+Options ParseCommandLine(const std::vector<std::string_view>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inline_value;
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inline_value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        const auto value = [&]() -> std::string_view {
+            if (inline_value) return *inline_value;
+            if (i + 1 >= args.size()) throw UsageError{"option " + std::string(arg) + " needs a value"};
+            return args[++i];
+        };
+        const auto once = [&](auto& slot, auto v) {
+            if (slot) throw UsageError{"option " + std::string(arg) + " is given twice"};
+            slot = v;
+        };
+        const auto flag = [&](bool& slot) {
+            if (inline_value) throw UsageError{"option " + std::string(arg) + " takes no value"};
+            slot = true;
+        };
+
+        if (arg == "--lang") {
+            const std::string_view lang = value();
+            if (lang != "en" && lang != "ru")
+                throw UsageError{"--lang takes en or ru, not '" + std::string(lang) + "'"};
+            once(o.russian, lang == "ru");
+        } else if (arg == "--snapshot") {
+            const std::string_view dir = value();
+            if (dir.empty()) throw UsageError{"--snapshot needs a directory"};
+            once(o.snapshot, std::string(dir));
+        } else if (arg == "--save-snapshot") {
+            const std::string_view dir = value();
+            if (dir.empty()) throw UsageError{"--save-snapshot needs a directory"};
+            once(o.save_snapshot, std::string(dir));
+        } else if (arg == "--raw") {
+            flag(o.raw);
+        } else if (arg == "--copy") {
+            flag(o.copy);
+        } else if (arg == "--smbios-list") {
+            flag(o.smbios_list);
+        } else if (arg == "--cpu") {
+            flag(o.cpu);
+        } else if (arg == "--help" || arg == "-h") {
+            flag(o.help);
+        } else if (arg == "--version") {
+            flag(o.version);
+        } else if (arg.rfind("-", 0) == 0) {
+            throw UsageError{"unknown option '" + std::string(args[i]) + "'"};
+        } else {
+            throw UsageError{"unexpected argument '" + std::string(arg) + "'"};
+        }
+    }
+    if (o.snapshot && o.save_snapshot && *o.snapshot == *o.save_snapshot)
+        throw UsageError{"--snapshot and --save-snapshot name the same directory"};
+    return o;
+}
+
+void Fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+bool Print(std::string_view text, bool raw, bool russian) {
+#ifdef _WIN32
+    constexpr bool kLfLineBreaks = false;
+#else
+    constexpr bool kLfLineBreaks = true;
+#endif
+    if (raw) return bw::platform::WriteRawBytes(text);
+    return bw::platform::WriteConsoleText(
+        bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
+}
+
+// --copy: the same clipboard content as the report program where there is a Windows clipboard; the
+// UTF-8 text through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
+// that refuses the text is a failure.
+bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
+#ifdef _WIN32
+    (void)russian;
+    const auto desktop = bw::platform::MakeNativeDesktop();
+    bw::report::TIntClipboard clipboard(*desktop, lcid);
+    clipboard.SetText(report);
+    return true;
+#else
+    (void)lcid;
+    const std::string utf8 = bw::report::AnsiToUtf8(report, bw::report::ReportCodePage(russian));
+    const auto problem = bw::platform::CopyWithClipboardClient(utf8);
+    if (!problem) return true;
+    Fail("report not copied: " + problem->reason);
+    return !problem->reachable;
+#endif
+}
+
+int Run(const Options& o) {
+    std::unique_ptr<bw::platform::PlatformHolder> holder;
+    bw::snapshot::Machine recorded;
+    if (o.snapshot) {
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot);
+        holder = bw::snapshot::MakeSnapshotPlatform(recorded);
+    } else {
+        holder = bw::platform::MakeNativePlatform();
+    }
+    bw::platform::Platform& platform = holder->Get();
+
+    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
+
+    const std::uint32_t lcid = platform.system.UserDefaultLcid();
+    const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
+
+    std::string text;
+    if (o.smbios_list || o.cpu) {
+        if (o.smbios_list) text += bw::report::SmbiosListing(platform);
+        if (o.cpu) text += bw::report::CpuListing(platform);
+    } else {
+        text = bw::report::ComposeReport(platform, russian);
+    }
+    if (!Print(text, o.raw, russian)) {
+        Fail("cannot write to standard output");
+        return kExitFailure;
+    }
+    if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;
+    return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    Options options;
+    try {
+        options = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.message.c_str());
+        return kExitUsage;
+    }
+    if (options.help) return bw::platform::WriteConsoleText(kUsage) ? kExitDone : kExitFailure;
+    if (options.version) {
+        const std::string line = std::string(kProgram) + " " + BRINDLEWOX_VERSION + "\n";
+        return bw::platform::WriteConsoleText(line) ? kExitDone : kExitFailure;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return kExitFailure;
+    }
 }

@@ -26,7 +26,7 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
         std::string mnemonic = feature->Mnemonic();
         mnemonic.resize(std::max<std::size_t>(mnemonic.size(), 7), ' ');
         out += "    " + std::string(bit < 10 ? " " : "") + std::to_string(bit) + " " + mnemonic + " " +
-               feature->Available()->YesNo() + "  " + feature->Description() + "\n";
+               (feature->Available()->Value() ? "Yes" : "No ") + "  " + feature->Description() + "\n";
     }
 }
 

@@ -69,8 +69,10 @@ public:
         if (!revision) revision = ReadSysfs(device / "firmware_rev");
         auto serial = ReadSysfs(device / "serial");
         if (!serial) serial = VpdSerial(device);
-        return probes::BuildDescriptor(removable, ReadSysfs(device / "vendor"), ReadSysfs(device / "model"), revision,
-                                       serial);
+        // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
+        auto vendor = ReadSysfs(device / "vendor");
+        if (vendor && vendor->starts_with("0x")) vendor.reset();
+        return probes::BuildDescriptor(removable, vendor, ReadSysfs(device / "model"), revision, serial);
     }
 
     std::optional<std::int64_t> Size() override {

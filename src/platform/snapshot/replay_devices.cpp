@@ -118,6 +118,26 @@ private:
     const Machine& m_;
 };
 
+// The value in the form the snapshot keeps, read the same way by the report; empty for a value the
+// report reads as absent anyway (a type it never reads, a DWORD too short).
+std::optional<RegValue> Recordable(RegValue v) {
+    switch (v.type) {
+        case platform::RegType::Sz:
+        case platform::RegType::ExpandSz:
+            v.data.erase(std::find(v.data.begin(), v.data.end(), std::uint8_t{0}), v.data.end());
+            return v;
+        case platform::RegType::Dword:
+            if (v.data.size() < 4) return std::nullopt;
+            v.data.resize(4);
+            return v;
+        case platform::RegType::MultiSz:
+        case platform::RegType::Binary:
+            return v;
+        default:
+            return std::nullopt;
+    }
+}
+
 void RecordRomText(platform::RomReader& rom, std::uint32_t address, MachineJson& out) {
     if (auto text = platform::ReadRomText(rom, address)) out.rom[address].assign(text->begin(), text->end());
 }
@@ -143,7 +163,8 @@ void RecordDevices(platform::Platform& live, Machine& out) {
         if (!key) continue;
         auto& values = out.json.registry[read.key];
         for (const char* name : read.values)
-            if (auto v = key->Value(name)) values[name] = std::move(*v);
+            if (auto v = key->Value(name))
+                if (auto kept = Recordable(std::move(*v))) values[name] = std::move(*kept);
     }
 
     for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);

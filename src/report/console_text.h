@@ -1,0 +1,23 @@
+// The console tools' output edge: the single-byte report shown on a UTF-8 terminal.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace bw::report {
+
+enum class AnsiCodePage { Windows1251, Windows1252 };
+
+// Code page of the report bytes: Windows-1251 for a Russian report, Windows-1252 otherwise.
+constexpr AnsiCodePage ReportCodePage(bool russian) {
+    return russian ? AnsiCodePage::Windows1251 : AnsiCodePage::Windows1252;
+}
+
+// Every byte to its character, UTF-8 encoded; bytes the code page leaves undefined become U+FFFD.
+std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page);
+
+// What a terminal is given: UTF-8, control characters other than tab and line breaks shown as U+FFFD
+// (firmware and snapshot texts must not drive the terminal), CR LF as LF when asked, and a line break
+// at the end when the text has none.
+std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks);
+
+}  // namespace bw::report

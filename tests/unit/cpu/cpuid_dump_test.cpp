@@ -1,0 +1,123 @@
+#include "platform/snapshot/cpuid_dump.h"
+
+#include <gtest/gtest.h>
+
+#include "cpu/facade.h"
+#include "platform/snapshot/replay.h"
+
+namespace bw::snapshot {
+namespace {
+
+std::uint32_t Eax(const CpuidDump& d, std::size_t p, std::uint32_t leaf) {
+    const auto it = d.processors.at(p).find(leaf);
+    return it == d.processors.at(p).end() ? 0xDEAD : it->second.eax;
+}
+
+TEST(CpuidDump, RegisterDialects) {
+    const char* text =
+        "CPUID 00000000: 0000000D-68747541-444D4163-69746E65 [AuthenticAMD]\n"
+        "CPUID 00000001 00000612-00000000-00000000-0081F9FF\r\n"
+        "CPUID 00000002  \t00100F42-00030800-00802009-178BFBFF\n"
+        "  CPUID 80000000 :  8000001b-00000000-00000000-00000000 trailing words\n"
+        "basic_cpuid[3]=000306a9 00100800 7fbae3ff bfebfbff\n"
+        "ext_cpuid[2]=00000001 00000002 00000003 00000004\n"
+        "intel_fn4[0]=11111111 00000000 00000000 00000000\n"
+        "CPUID 00000004: 00000001-00000000-00000000-00000000 [SL 00]\n"
+        "CPUID 00000004: 00000002-00000000-00000000-00000000 [SL 01]\n"
+        "CPUID 00000005: 123456789-00000000-00000000-00000000\n"   // nine digits: no form
+        "CPUID 00000006: 00000001-00000000-00000000\n"             // three registers: no form
+        "CPUIDX 00000007: 00000001-00000000-00000000-00000000\n"
+        "garbage\n";
+    const auto dump = ParseCpuidDump(text);
+    ASSERT_EQ(dump.processors.size(), 1U);
+    EXPECT_EQ(Eax(dump, 0, 0), 0xDU);
+    EXPECT_EQ(dump.processors[0].at(0).ebx, 0x68747541U);
+    EXPECT_EQ(Eax(dump, 0, 1), 0x612U);
+    EXPECT_EQ(dump.processors[0].at(1).edx, 0x0081F9FFU);
+    EXPECT_EQ(Eax(dump, 0, 2), 0x00100F42U);
+    EXPECT_EQ(Eax(dump, 0, 0x80000000U), 0x8000001BU);
+    EXPECT_EQ(Eax(dump, 0, 3), 0x000306A9U);
+    EXPECT_EQ(dump.processors[0].at(3).edx, 0xBFEBFBFFU);
+    EXPECT_EQ(dump.processors[0].at(0x80000002U).edx, 4U);
+    EXPECT_EQ(Eax(dump, 0, 4), 1U);  // the first line of a leaf counts
+    EXPECT_EQ(Eax(dump, 0, 5), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 6), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 7), 0xDEADU);
+}
+
+TEST(CpuidDump, SectionsInFileOrderWhateverTheirNumbers) {
+    const char* text =
+        "CPUID Registers (CPU #1):\n"
+        "CPUID 00000001: 00000001-00000000-00000000-00000000\n"
+        "\n"
+        "CPUID Registers (CPU #2 Virtual):\n"
+        "CPUID 00000001: 00000002-00000000-00000000-00000000\n"
+        "------[ Logical CPU #7 ]------\n"
+        "CPUID 00000001: 00000003-00000000-00000000-00000000\n"
+        "CPU#000 AffMask: 0x0000000000000001\n"
+        "CPUID 00000001: 00000004-00000000-00000000-00000000\n"
+        "_________________ Logical CPU #0 _________________\n"
+        "basic_cpuid[1]=00000005 00000000 00000000 00000000\n";
+    const auto dump = ParseCpuidDump(text);
+    ASSERT_EQ(dump.processors.size(), 5U);
+    for (std::uint32_t p = 0; p < 5; ++p) EXPECT_EQ(Eax(dump, p, 1), p + 1);
+}
+
+TEST(CpuidDump, PreambleBelongsToTheFirstProcessor) {
+    const auto dump = ParseCpuidDump(
+        "CPUID 00000000: 00000001-00000000-00000000-00000000\n"
+        "CPU #0\n"
+        "CPUID 00000001: 00000011-00000000-00000000-00000000\n"
+        "CPU #1\n"
+        "CPUID 00000001: 00000022-00000000-00000000-00000000");
+    ASSERT_EQ(dump.processors.size(), 2U);
+    EXPECT_EQ(Eax(dump, 0, 0), 1U);
+    EXPECT_EQ(Eax(dump, 0, 1), 0x11U);
+    EXPECT_EQ(Eax(dump, 1, 1), 0x22U);
+    EXPECT_TRUE(ParseCpuidDump("").processors.empty());
+    EXPECT_TRUE(ParseCpuidDump("no cpu here\nCPU #\n").processors.empty());
+}
+
+TEST(CpuidDump, WriterRoundTrips) {
+    CpuidDump dump;
+    dump.processors.resize(2);
+    dump.processors[0][0] = {1, 0x756E6547, 0x6C65746E, 0x49656E69};
+    dump.processors[0][0x80000004U] = {0xFFFFFFFF, 0, 0xABCDEF01, 2};
+    dump.processors[1][1] = {0x306A9, 0, 0, 0};
+    const std::string text = WriteCpuidDump(dump);
+    EXPECT_NE(text.find("CPU #1\n"), std::string::npos);
+    EXPECT_NE(text.find("CPUID 80000004: FFFFFFFF-00000000-ABCDEF01-00000002\n"), std::string::npos);
+    const auto back = ParseCpuidDump(text);
+    ASSERT_EQ(back.processors.size(), 2U);
+    EXPECT_EQ(back.processors[0].at(0x80000004U).ecx, 0xABCDEF01U);
+    EXPECT_EQ(back.processors[0].size(), 2U);
+    EXPECT_EQ(back.processors[1].at(1).eax, 0x306A9U);
+}
+
+TEST(CpuReplay, ProcessorsCountAndSimulatedClock) {
+    Machine m;
+    m.cpuid_txt =
+        "CPU #0\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A9-00000000-00000000-10000000\n"
+        "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n";
+    m.json.processors = ProcessorsRecord{4, 2394.97};
+    const auto replay = MakeCpuReplay(m);
+    cpu::BindCpuAccess(*replay);
+    EXPECT_EQ(cpu::GlobalCpu().ProcessorCount()->Count()->Value(), 4U);
+    EXPECT_EQ(cpu::GlobalCpu().Processors(1)->Signature()->Signature()->Value(), 0x306A8U);
+    EXPECT_EQ(cpu::GlobalCpu().Processors(3)->Signature()->Signature()->Value(), 0x306A9U);  // beyond the sections
+    EXPECT_EQ(cpu::GlobalCpu().Processors(0)->Vendor()->VendorId(), "GenuineIntel");
+    EXPECT_EQ(replay->Affinity(), 0xFU);  // restored after every read
+    const auto speed = cpu::GlobalCpu().Processors(0)->Speed();
+    EXPECT_EQ(speed->RawSpeed()->Value(), 2394U);
+    EXPECT_EQ(speed->Speed()->AsSpeed(), "2.4 GHz");
+    cpu::ResetCpuBinding();
+
+    Machine empty;  // nothing recorded: one processor, zero registers, no clock
+    const auto none = MakeCpuReplay(empty);
+    EXPECT_EQ(none->ProcessorCount(), 1U);
+    EXPECT_EQ(none->Cpuid(0, 0).ebx, 0U);
+    EXPECT_EQ(cpu::MeasureMhz(*none), 0.0);
+}
+
+}  // namespace
+}  // namespace bw::snapshot

@@ -1,0 +1,152 @@
+#include "cpu/features.h"
+
+#include "scripted_cpu.h"
+
+namespace bw::cpu::testing {
+namespace {
+
+class FeaturesTest : public CpuTest {
+protected:
+    // A processor of the given vendor with leaf 1 and the extended range up to 0x80000007.
+    void Make(std::string_view vendor, std::uint32_t signature = 0x00000F29, std::uint32_t ext_highest = 0x80000007U) {
+        P0().Vendor(vendor, 1).Signature(signature, 0, 0, 0).Extended(ext_highest);
+    }
+    static std::string Layout(const Ref<ICpuFeatureSet>& set) {
+        std::string out;
+        for (std::uint32_t bit = 0; bit < 32; ++bit) {
+            const auto f = set->Feature(bit);
+            if (f->Bit() != kNoBit) out += std::to_string(bit) + ":" + f->Mnemonic() + " ";
+        }
+        return out;
+    }
+};
+
+TEST_F(FeaturesTest, LayoutsPerVendorStyle) {
+    const std::string standard =
+        "0:FPU 1:VME 2:DE 3:PSE 4:TSC 5:MSR 6:PAE 7:MCE 8:CX8 9:APIC 11:SEP 12:MTRR 13:PGE 14:MCA 15:CMOV 16:PAT "
+        "17:PSE36 18:PSN 19:CLFSH 21:DTES 22:ACPI 23:MMX 24:FXSR 25:SSE 26:SSE2 27:SS 28:HTT 29:TM 30:IA-64 31:SBF ";
+    const std::string common_ext =
+        "0:FPU 1:VME 2:DE 3:PSE 4:TSC 5:MSR 6:PAE 7:MCE 8:CX8 9:APIC 11:SEP 12:MTRR 13:PGE 14:MCA 15:CMOV 16:PAT ";
+    struct Case {
+        const char* vendor;
+        std::string extended, power;
+    } cases[] = {
+        {"GenuineIntel", common_ext + "19:CLFSH 23:MMX 24:FXSR ", ""},
+        {"AuthenticAMD", common_ext + "19:MP 20:NX 22:MMX+ 23:MMX 24:FXSR 29:LM 30:3DNOW+ 31:3DNOW ",
+         "0:TS 1:FID 2:VID 3:TPP 4:TM 5:STC "},
+        {"GenuineTMx86", common_ext + "19:MP 20:NX 22:MMX+ 23:MMX 24:FXSR 29:LM 30:3DNOW+ 31:3DNOW ",
+         "0:TS 1:FID 2:VID 3:TPP 4:TM 5:STC "},
+        {"CyrixInstead", common_ext + "19:CLFSH 20:NX 23:MMX 24:MMX+ 29:LM ", ""},
+        {"CentaurHauls", common_ext + "19:CLFSH 23:MMX 24:FXSR ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vendor);
+        Make(c.vendor);
+        const auto features = Info()->Features();
+        EXPECT_EQ(Layout(features->Standard()), standard);
+        EXPECT_EQ(features->Standard()->Count()->Value(), 30U);
+        EXPECT_EQ(Layout(features->StandardEcx()), "7:TM2 8:EST 10:CID ");
+        EXPECT_EQ(Layout(features->Extended()), c.extended);
+        EXPECT_EQ(Layout(features->PowerManagement()), c.power);
+        EXPECT_EQ(features->PowerManagement()->Count()->Value(), c.power.empty() ? 0U : 6U);
+    }
+}
+
+TEST_F(FeaturesTest, UnknownFeatureForEmptySlotsAndHighPositions) {
+    Make("GenuineIntel");
+    const auto standard = Info()->Features()->Standard();
+    for (const std::uint32_t bit : {10U, 20U, 32U, 40U}) {
+        const auto f = standard->Feature(bit);
+        EXPECT_EQ(f->Bit(), kNoBit) << bit;
+        EXPECT_EQ(f->Mnemonic(), "RES");
+        EXPECT_EQ(f->Description(), "Reserved or unused");
+        EXPECT_FALSE(f->Available()->Value());
+    }
+    const auto htt = standard->Feature(28);
+    EXPECT_EQ(htt->Mnemonic(), "HTT");
+    EXPECT_EQ(htt->Description(), "Hyper-Threading technology");
+}
+
+TEST_F(FeaturesTest, AvailabilityReadsTheSetsRegister) {
+    Make("AuthenticAMD");
+    P0().Signature(0x00000F29, 0, /*ecx*/ 1U << 8, /*edx*/ (1U << 28) | 1U);
+    P0().Leaf(0x80000001U, 0, 0, 0, 1U << 31).Leaf(0x80000007U, 0, 0, 0, 1U << 2);
+    const auto features = Info()->Features();
+    EXPECT_TRUE(features->Standard()->Feature(28)->Available()->Value());
+    EXPECT_TRUE(features->Standard()->Feature(0)->Available()->Value());
+    EXPECT_FALSE(features->Standard()->Feature(1)->Available()->Value());
+    EXPECT_TRUE(features->StandardEcx()->Feature(8)->Available()->Value());
+    EXPECT_FALSE(features->StandardEcx()->Feature(7)->Available()->Value());
+    EXPECT_TRUE(features->Extended()->Feature(31)->Available()->Value());
+    EXPECT_FALSE(features->Extended()->Feature(0)->Available()->Value());
+    EXPECT_TRUE(features->PowerManagement()->Feature(2)->Available()->Value());
+
+    // Below 0x80000007 the power set and its features are unavailable, whatever the register.
+    P0().Extended(0x80000006U);
+    const auto fewer = Info()->Features();
+    EXPECT_FALSE(fewer->PowerManagement()->Available()->Value());
+    EXPECT_EQ(fewer->PowerManagement()->Count()->Value(), 0U);
+    EXPECT_FALSE(fewer->PowerManagement()->Feature(2)->Available()->Value());
+    EXPECT_TRUE(fewer->Extended()->Available()->Value());
+
+    P0().Vendor("AuthenticAMD", 0);
+    EXPECT_EQ(Info()->Features()->Standard()->Count()->Value(), 0U);
+    EXPECT_FALSE(Info()->Features()->Standard()->Feature(28)->Available()->Value());
+}
+
+struct ByNameCase {
+    const char* vendor;
+    std::uint32_t signature;
+    const char* name;
+    std::uint8_t bit;
+    const char* mnemonic;
+    std::uint32_t available_leaf;  // the leaf whose register must carry the bit (0: never available)
+};
+
+TEST_F(FeaturesTest, FeatureByNameAndItsCorrections) {
+    const ByNameCase cases[] = {
+        {"AuthenticAMD", 0x00000F29, "mmx+", 22, "MMX+", 0x80000001U},
+        {"CyrixInstead", 0x00000F29, "MMX+", 24, "MMX+", 0x80000001U},
+        {"GenuineTMx86", 0x00000F29, "Mmx+", 22, "MMX+", 0x80000001U},
+        {"GenuineIntel", 0x00000F29, "MMX+", kNoBit, "RES", 0},          // kind 3 has no MMX+ for Intel
+        {"AuthenticAMD", 0x00000500, "PGE", 9, "APIC", 1},               // family 5 model 0: slot 9
+        {"AuthenticAMD", 0x00000510, "PGE", 13, "PGE", 1},
+        {"AuthenticAMD", 0x00000600, "SEP", kNoBit, "RES", 0},           // slot 10 is empty in kind 1
+        {"GenuineIntel", 0x00000600, "SEP", 11, "SEP", 1},
+        {"GenuineIntel", 0x00000F29, "TM", kNoBit, "RES", 0},            // row 9 selects kind 4
+        {"AuthenticAMD", 0x00000F29, "tm", 4, "TM", 0x80000007U},
+        {"GenuineIntel", 0x00000F29, "FPU", 0, "FPU", 1},
+        {"GenuineIntel", 0x00000F29, "TM2", 7, "TM2", 1},
+        {"AuthenticAMD", 0x00000F29, "NX", 20, "NX", 0x80000001U},
+        {"GenuineIntel", 0x00000F29, "NX", kNoBit, "RES", 0},
+        {"AuthenticAMD", 0x00000F29, "LM", 29, "LM", 0x80000001U},
+        {"GenuineIntel", 0x00000F29, "XYZ", kNoBit, "RES", 0},
+        {"GenuineIntel", 0x00000F29, "", kNoBit, "RES", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.vendor << " " << std::hex << c.signature << " " << c.name);
+        P0().leaves.clear();
+        Make(c.vendor, c.signature);
+        const auto f = Info()->Features()->FeatureByName(c.name);
+        EXPECT_EQ(f->Bit(), c.bit);
+        EXPECT_EQ(f->Mnemonic(), c.mnemonic);
+        EXPECT_FALSE(f->Available()->Value());
+        if (c.available_leaf == 0) continue;
+        const std::uint32_t bits = 1U << c.bit;
+        if (c.available_leaf == 1) P0().Signature(c.signature, 0, c.bit == 7 ? bits : 0, c.bit == 7 ? 0 : bits);
+        else P0().Leaf(c.available_leaf, 0, 0, 0, bits);
+        EXPECT_TRUE(Info()->Features()->FeatureByName(c.name)->Available()->Value());
+    }
+}
+
+TEST_F(FeaturesTest, SetByNameLooksInItsOwnSlotsOnly) {
+    Make("GenuineIntel");
+    EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("htt")->Bit(), 28);
+    EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("TM2")->Bit(), kNoBit);
+    EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("tm")->Bit(), 29);
+    EXPECT_EQ(MakeFeatureSet(0, 0)->Count()->Value(), 0U);
+    EXPECT_EQ(MakeFeatureSet(0, 9)->Feature(0)->Bit(), kNoBit);
+}
+
+}  // namespace
+}  // namespace bw::cpu::testing
