@@ -1,8 +1,5 @@
 // The snapshot directory: machine.json, smbios.bin and cpuid.txt, each optional.
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
+#include "platform/snapshot/file_access.h"
 #include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot {
@@ -16,37 +13,32 @@ constexpr const char* kCpuidFile = "cpuid.txt";
 
 // The whole file, or nothing when it does not exist; any other failure is an error naming the file.
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::error_code ec;
-    const auto status = fs::status(file, ec);
-    if (fs::status_known(status) && !fs::exists(status)) return std::nullopt;
-    if (ec) throw SnapshotError(file.string() + ": cannot be read: " + ec.message());
-    if (fs::is_directory(status)) throw SnapshotError(file.string() + ": is a directory, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SnapshotError(file.string() + ": cannot be opened for reading");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw SnapshotError(file.string() + ": read failed");
+    std::string error;
+    const files::Kind kind = files::KindOf(file, error);
+    if (!error.empty()) throw SnapshotError(file.string() + ": cannot be read: " + error);
+    if (kind == files::Kind::Missing) return std::nullopt;
+    if (kind == files::Kind::Directory) throw SnapshotError(file.string() + ": is a directory, not a file");
+    auto bytes = files::ReadAll(file, error);
+    if (!bytes) throw SnapshotError(file.string() + ": " + error);
     return bytes;
 }
 
 void WriteWholeFile(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw SnapshotError(file.string() + ": cannot be opened for writing");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw SnapshotError(file.string() + ": write failed");
+    std::string error;
+    if (!files::WriteAll(file, bytes, error)) throw SnapshotError(file.string() + ": " + error);
 }
 
 void RemoveStale(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec);
-    if (ec) throw SnapshotError(file.string() + ": cannot remove the old file: " + ec.message());
+    std::string error;
+    if (!files::Remove(file, error)) throw SnapshotError(file.string() + ": cannot remove the old file: " + error);
 }
 
 }  // namespace
 
 Machine ReadSnapshot(const fs::path& dir) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw SnapshotError(dir.string() + ": not a snapshot directory");
+    std::string error;
+    if (files::KindOf(dir, error) != files::Kind::Directory)
+        throw SnapshotError(dir.string() + ": not a snapshot directory" + (error.empty() ? "" : ": " + error));
     Machine machine;
     const fs::path json_file = dir / kJsonFile;
     if (auto text = ReadWholeFile(json_file)) machine.json = ParseMachineJson(*text, json_file.string());
@@ -56,12 +48,9 @@ Machine ReadSnapshot(const fs::path& dir) {
 }
 
 void WriteSnapshot(const Machine& machine, const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        throw SnapshotError(dir.string() + ": cannot create the snapshot directory" +
-                            (ec ? ": " + ec.message() : std::string()));
-    }
+    std::string error;
+    if (!files::CreateDirectories(dir, error))
+        throw SnapshotError(dir.string() + ": cannot create the snapshot directory: " + error);
     const fs::path json_file = dir / kJsonFile;
     const std::string text = MachineJsonText(machine.json);
     // What is written must read back: a recorder handing up values the format cannot hold fails here,
