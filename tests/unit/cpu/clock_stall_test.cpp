@@ -14,6 +14,7 @@ public:
     std::uint64_t TimeStampCounter() override { return stamps_ += 3; }
     std::uint64_t PerformanceCounter() override { return counter_runs_ ? ++counts_ : 0; }
     std::uint64_t PerformanceFrequency() override { return 1000; }
+    std::uint32_t TickCount() override { return 0; }
 
 private:
     bool counter_runs_;
