@@ -39,7 +39,7 @@ std::string RunCommandCapture(platform::CommandHost& host, std::string_view comm
         std::string candidate = dir + TempFileName(host);
         if (host.CreateExclusive(candidate)) path = std::move(candidate);
     }
-    if (path.empty()) return host.OemToAnsi("\r\n");  // nowhere to capture into: as an empty output
+    if (path.empty()) return host.FromOemCodePage("\r\n");  // nowhere to capture into: as an empty output
 
     platform::CommandRun run;
     run.interpreter = *comspec;
@@ -50,7 +50,7 @@ std::string RunCommandCapture(platform::CommandHost& host, std::string_view comm
 
     std::string contents = host.ReadWhole(path).value_or(std::string{});
     host.RemoveFile(path);
-    return host.OemToAnsi(JoinLinesCrLf(contents));
+    return host.FromOemCodePage(JoinLinesCrLf(contents));
 }
 
 }  // namespace bw::osinfo

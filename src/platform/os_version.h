@@ -56,7 +56,7 @@ public:
     virtual std::optional<std::string> ReadWhole(const std::string& path) = 0;
     virtual void RemoveFile(const std::string& path) = 0;
     // OEM code page to ANSI code page, same length.
-    virtual std::string OemToAnsi(std::string text) = 0;
+    virtual std::string FromOemCodePage(std::string text) = 0;
     // A fresh number for the file name; any spread is fine.
     virtual std::uint32_t Random() = 0;
 };

@@ -88,7 +88,7 @@ std::string BoardLine(const smbios::TSmbiosReader& r) {
     if (!mf.empty() && Contains(prod, LowerAscii(mf)))
         mf.clear();  // the product names the maker already; it stays in lower case
     else if (!prod.empty())
-        prod = " " + Trim(b.ProductText());
+        prod = std::string(" ").append(Trim(b.ProductText()));
 
     const std::string serial = Trim(b.SerialNumberText());
     const std::string ser = !serial.empty() && !IsPlaceholder(serial, {"none", "n/a", "eria"}) ? "; s/n " + serial

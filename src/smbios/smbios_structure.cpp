@@ -1,6 +1,6 @@
 #include "smbios/smbios_structure.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace bw::smbios {
 
@@ -23,12 +23,12 @@ std::string_view StructureString(std::span<const std::uint8_t> block, std::int32
     std::size_t pos = static_cast<std::size_t>(offset) + ReadU8(block, static_cast<std::size_t>(offset) + 1);
     for (unsigned i = 1;; ++i) {
         if (pos >= block.size()) return {};
-        const auto begin = block.begin() + static_cast<std::ptrdiff_t>(pos);
-        const auto end = std::find(begin, block.end(), std::uint8_t{0});
-        if (end == block.end() || end == begin) return {};  // block ends, or the set closes first
-        if (i == number)
-            return {reinterpret_cast<const char*>(&*begin), static_cast<std::size_t>(end - begin)};
-        pos += static_cast<std::size_t>(end - begin) + 1;
+        const auto* begin = block.data() + pos;
+        const auto* zero = static_cast<const std::uint8_t*>(std::memchr(begin, 0, block.size() - pos));
+        if (zero == nullptr || zero == begin) return {};  // block ends, or the set closes first
+        const auto length = static_cast<std::size_t>(zero - begin);
+        if (i == number) return {reinterpret_cast<const char*>(begin), length};
+        pos += length + 1;
     }
 }
 

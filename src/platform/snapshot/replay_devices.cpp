@@ -33,6 +33,7 @@ const std::vector<RegistryRead>& RegistryReads() {
 constexpr std::uint32_t kRomTexts[] = {0xFE061, 0xFE0C1, 0xFEC71, 0xFFFF5};
 constexpr std::uint32_t kRomScanStart = 0xFE000;
 constexpr std::uint32_t kRomScanCount = 256;
+constexpr std::uint32_t kPlatformWin9x = 1;
 
 // The registry compares names without regard to letter case.
 bool SameName(std::string_view a, std::string_view b) {
@@ -118,6 +119,26 @@ private:
     const Machine& m_;
 };
 
+// The value in the form the snapshot keeps, read the same way by the report; empty for a value the
+// report reads as absent anyway (a type it never reads, a DWORD too short).
+std::optional<RegValue> Recordable(RegValue v) {
+    switch (v.type) {
+        case platform::RegType::Sz:
+        case platform::RegType::ExpandSz:
+            v.data.erase(std::find(v.data.begin(), v.data.end(), std::uint8_t{0}), v.data.end());
+            return v;
+        case platform::RegType::Dword:
+            if (v.data.size() < 4) return std::nullopt;
+            v.data.resize(4);
+            return v;
+        case platform::RegType::MultiSz:
+        case platform::RegType::Binary:
+            return v;
+        default:
+            return std::nullopt;
+    }
+}
+
 void RecordRomText(platform::RomReader& rom, std::uint32_t address, MachineJson& out) {
     if (auto text = platform::ReadRomText(rom, address)) out.rom[address].assign(text->begin(), text->end());
 }
@@ -143,11 +164,15 @@ void RecordDevices(platform::Platform& live, Machine& out) {
         if (!key) continue;
         auto& values = out.json.registry[read.key];
         for (const char* name : read.values)
-            if (auto v = key->Value(name)) values[name] = std::move(*v);
+            if (auto v = key->Value(name))
+                if (auto kept = Recordable(std::move(*v))) values[name] = std::move(*kept);
     }
 
-    for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);
-    for (std::uint32_t i = 0; i < kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
+    // Only the Windows 9x family reads the ROM; elsewhere the addresses hold nothing worth keeping.
+    if (auto version = live.os.Version(); version && version->platform_id == kPlatformWin9x) {
+        for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);
+        for (std::uint32_t i = 0; i < kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
+    }
 }
 
 }  // namespace bw::snapshot

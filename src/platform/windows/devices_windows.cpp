@@ -53,12 +53,21 @@ private:
     GlobalMemoryStatusExFn ex_ = nullptr;
 };
 
+using EnumDisplayDevicesFn = BOOL(WINAPI*)(LPCSTR, DWORD, PDISPLAY_DEVICEA, DWORD);
+
+// EnumDisplayDevicesA is looked up at run time: Windows 95 and NT 4.0 lack it, and without it there
+// is no display device to name.
 class WindowsDisplay final : public DisplaySource {
 public:
+    WindowsDisplay() {
+        if (HMODULE user = GetModuleHandleA("user32.dll"))
+            enum_devices_ = reinterpret_cast<EnumDisplayDevicesFn>(
+                reinterpret_cast<void (*)()>(GetProcAddress(user, "EnumDisplayDevicesA")));
+    }
     std::optional<std::string> AdapterName() override {
         DISPLAY_DEVICEA dd{};
         dd.cb = sizeof dd;
-        if (!EnumDisplayDevicesA(nullptr, 0, &dd, 0)) return std::nullopt;
+        if (!enum_devices_ || !enum_devices_(nullptr, 0, &dd, 0)) return std::nullopt;
         return std::string(dd.DeviceString, strnlen(dd.DeviceString, sizeof dd.DeviceString));
     }
     std::vector<DisplayMode> Modes() override {
@@ -71,6 +80,9 @@ public:
             modes.push_back({static_cast<unsigned>(dm.dmPelsWidth), static_cast<unsigned>(dm.dmPelsHeight)});
         return modes;
     }
+
+private:
+    EnumDisplayDevicesFn enum_devices_ = nullptr;
 };
 
 // An open key, closed with its owner.

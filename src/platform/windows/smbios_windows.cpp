@@ -1,11 +1,11 @@
 // The firmware's SMBIOS table on Windows: WMI's MSSmBios_RawSMBiosTables first; when WMI fails or
 // gives no usable table (a broken repository; Wine answers with an empty instance), the
 // firmware-table service ('RSMB'), looked up at run time so the program still starts without it.
-#include <windows.h>
+#include "platform/windows/win32.h"
+
 #include <objbase.h>
 #include <oleauto.h>
 #include <wbemcli.h>
-#undef Yield  // a windows.h macro that would rename a platform interface member
 
 #include <string>
 
@@ -62,14 +62,15 @@ private:
     VARIANT v_;
 };
 
-// COM for this thread, balanced on every path. An apartment of another kind set up by the host
+// COM for this thread during the query, balanced on every path (the program entry's apartment
+// makes this a nested, counted initialisation). An apartment of another kind set up by the host
 // program still serves WMI, so that is no failure (and not ours to undo).
-class ComApartment {
+class QueryApartment {
 public:
-    ComApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
+    QueryApartment() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    QueryApartment(const QueryApartment&) = delete;
+    QueryApartment& operator=(const QueryApartment&) = delete;
+    ~QueryApartment() {
         if (SUCCEEDED(hr_)) ::CoUninitialize();
     }
     bool Usable() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
@@ -95,12 +96,27 @@ private:
     bool ok_;
 };
 
+// The integer in a variant, as the WMI class gives its numbers (uint8 as VT_UI1, uint32 as VT_I4).
+std::optional<std::uint32_t> AsUnsigned(const VARIANT& v) {
+    switch (V_VT(&v)) {
+    case VT_UI1: return V_UI1(&v);
+    case VT_I1: return static_cast<std::uint8_t>(V_I1(&v));
+    case VT_I2: return static_cast<std::uint16_t>(V_I2(&v));
+    case VT_UI2: return V_UI2(&v);
+    case VT_I4: return static_cast<std::uint32_t>(V_I4(&v));
+    case VT_UI4: return V_UI4(&v);
+    case VT_INT: return static_cast<std::uint32_t>(V_INT(&v));
+    case VT_UINT: return V_UINT(&v);
+    case VT_I8: return static_cast<std::uint32_t>(V_I8(&v));  // low 32 bits
+    case VT_UI8: return static_cast<std::uint32_t>(V_UI8(&v));
+    default: return std::nullopt;  // VT_NULL, VT_EMPTY, texts: not a usable number
+    }
+}
+
 std::optional<std::uint32_t> Unsigned(IWbemClassObject* obj, const wchar_t* name) {
     Variant v;
     if (FAILED(obj->Get(name, 0, v.Put(), nullptr, nullptr))) return std::nullopt;
-    if (V_VT(&v.Get()) == VT_NULL || V_VT(&v.Get()) == VT_EMPTY) return std::nullopt;
-    if (FAILED(::VariantChangeType(&v.Get(), &v.Get(), 0, VT_UI4))) return std::nullopt;
-    return V_UI4(&v.Get());
+    return AsUnsigned(v.Get());
 }
 
 // SMBiosData: a one-dimensional array of bytes (or of variants holding numbers).
@@ -125,9 +141,9 @@ std::optional<std::vector<std::uint8_t>> ByteArray(IWbemClassObject* obj, const 
     } else if (element == VT_VARIANT) {
         auto* items = static_cast<VARIANT*>(access.Data());
         for (std::size_t i = 0; i < count; ++i) {
-            Variant item;
-            if (FAILED(::VariantChangeType(item.Put(), &items[i], 0, VT_UI4))) return std::nullopt;
-            out[i] = static_cast<std::uint8_t>(V_UI4(&item.Get()));
+            const auto value = AsUnsigned(items[i]);
+            if (!value) return std::nullopt;
+            out[i] = static_cast<std::uint8_t>(*value);
         }
     } else {
         return std::nullopt;
@@ -135,9 +151,24 @@ std::optional<std::vector<std::uint8_t>> ByteArray(IWbemClassObject* obj, const 
     return out;
 }
 
+using CoSetProxyBlanketFn = HRESULT(WINAPI*)(IUnknown*, DWORD, DWORD, OLECHAR*, DWORD, DWORD, RPC_AUTH_IDENTITY_HANDLE,
+                                             DWORD);
+
+// What the scripting locator does by itself: let the service act for this user. Looked up at run
+// time: the oldest systems the program starts on may lack it, and WMI is absent there anyway.
+void AllowImpersonation(IUnknown* proxy) {
+    HMODULE ole = ::GetModuleHandleW(L"ole32.dll");
+    if (!ole) return;
+    const auto set = reinterpret_cast<CoSetProxyBlanketFn>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(ole, "CoSetProxyBlanket")));
+    if (set)
+        set(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE,
+            nullptr, EOAC_NONE);
+}
+
 // The first instance of the WMI class, or nothing on any failure along the way.
 std::optional<smbios::WmiTable> QueryWmi() {
-    const ComApartment com;
+    const QueryApartment com;
     if (!com.Usable()) return std::nullopt;
     ComPtr<IWbemLocator> locator;
     if (FAILED(::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
@@ -147,9 +178,7 @@ std::optional<smbios::WmiTable> QueryWmi() {
     const Bstr ns(L"\\\\.\\root\\WMI");
     if (FAILED(locator->ConnectServer(ns.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Put())))
         return std::nullopt;
-    // What the scripting locator does by itself: let the service act for this user.
-    ::CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    AllowImpersonation(services.Get());
     ComPtr<IEnumWbemClassObject> results;
     const Bstr wql(L"WQL");
     const Bstr query(L"SELECT * FROM MSSmBios_RawSMBiosTables");

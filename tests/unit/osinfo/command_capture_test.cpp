@@ -40,7 +40,7 @@ public:
         files.erase(path);
     }
     // Code page 866 to 1251 for the letters used here.
-    std::string OemToAnsi(std::string text) override {
+    std::string FromOemCodePage(std::string text) override {
         for (char& c : text)
             if (static_cast<unsigned char>(c) == 0x8F) c = static_cast<char>(0xCF);
         return text;

@@ -1,0 +1,154 @@
+// Physical disks from sysfs: whole-disk block devices with a `device` link, in name order, the first
+// sixteen being drives 0 to 15. Their sysfs texts are put into a storage-descriptor buffer so that
+// they pass the same decoding as a Windows driver's answer; ATA IDENTIFY comes through SG_IO
+// (ATA PASS-THROUGH 16) where the device answers it.
+#include <fcntl.h>
+#include <scsi/sg.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/backends.h"
+#include "probes/disks_info.h"
+
+namespace bw::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSkippedPrefixes[] = {"loop", "ram", "zram", "dm-", "md", "sr", "fd", "nbd"};
+constexpr unsigned kSgTimeoutMs = 5000;
+
+std::optional<std::string> ReadSysfs(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string t(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\0')) t.pop_back();
+    return t;
+}
+
+// The serial of a SCSI device from its unit serial number page (0x80): 4 header bytes, then the text.
+std::optional<std::string> VpdSerial(const fs::path& device) {
+    auto page = ReadSysfs(device / "vpd_pg80");
+    if (!page || page->size() < 4) return std::nullopt;
+    std::size_t len = static_cast<unsigned char>((*page)[3]);
+    return page->substr(4, len);
+}
+
+std::vector<std::string> WholeDisks() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/sys/block", ec)) {
+        std::string name = e.path().filename().string();
+        if (std::any_of(std::begin(kSkippedPrefixes), std::end(kSkippedPrefixes),
+                        [&](std::string_view p) { return name.starts_with(p); }))
+            continue;
+        std::error_code link_ec;
+        if (!fs::exists(e.path() / "device", link_ec)) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > probes::kMaxDrives) names.resize(probes::kMaxDrives);
+    return names;
+}
+
+class LinuxDrive final : public PhysicalDrive {
+public:
+    explicit LinuxDrive(std::string name) : base_(fs::path("/sys/block") / name) {}
+
+    std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
+        const fs::path device = base_ / "device";
+        bool removable = ReadSysfs(base_ / "removable").value_or("0") == "1";
+        auto revision = ReadSysfs(device / "rev");
+        if (!revision) revision = ReadSysfs(device / "firmware_rev");
+        auto serial = ReadSysfs(device / "serial");
+        if (!serial) serial = VpdSerial(device);
+        // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
+        auto vendor = ReadSysfs(device / "vendor");
+        if (vendor && vendor->starts_with("0x")) vendor.reset();
+        return probes::BuildDescriptor(removable, vendor, ReadSysfs(device / "model"), revision, serial);
+    }
+
+    std::optional<std::int64_t> Size() override {
+        auto blocks = ReadSysfs(base_ / "size");
+        std::int64_t n = 0;
+        if (!blocks || std::from_chars(blocks->data(), blocks->data() + blocks->size(), n).ec != std::errc{})
+            return std::nullopt;
+        return n * 512;
+    }
+
+private:
+    fs::path base_;
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::optional<std::vector<std::uint8_t>> AtaIdentify(const std::string& name) {
+    FileDescriptor fd(::open(("/dev/" + name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    std::array<unsigned char, 16> cdb{};
+    cdb[0] = 0x85;       // ATA PASS-THROUGH (16)
+    cdb[1] = 4 << 1;     // PIO data-in
+    cdb[2] = 0x0E;       // data from the device, length in sectors, taken from the sector count
+    cdb[6] = 1;          // one sector
+    cdb[14] = 0xEC;      // IDENTIFY DEVICE
+    std::vector<std::uint8_t> data(probes::kIdentifySize, 0);
+    std::array<unsigned char, 32> sense{};
+    sg_io_hdr_t io{};
+    io.interface_id = 'S';
+    io.dxfer_direction = SG_DXFER_FROM_DEV;
+    io.cmd_len = cdb.size();
+    io.cmdp = cdb.data();
+    io.dxfer_len = static_cast<unsigned>(data.size());
+    io.dxferp = data.data();
+    io.mx_sb_len = sense.size();
+    io.sbp = sense.data();
+    io.timeout = kSgTimeoutMs;
+    if (::ioctl(fd.get(), SG_IO, &io) < 0) return std::nullopt;
+    if (io.status != 0 || io.host_status != 0 || (io.driver_status & ~0x08) != 0 || io.resid != 0)
+        return std::nullopt;
+    if (std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
+    return data;
+}
+
+class LinuxDisks final : public DiskAccess {
+public:
+    LinuxDisks() : names_(WholeDisks()) {}
+
+    std::unique_ptr<PhysicalDrive> Open(unsigned number) override {
+        if (number >= names_.size()) return nullptr;
+        return std::make_unique<LinuxDrive>(names_[number]);
+    }
+
+    std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
+        if (number >= names_.size()) return std::nullopt;
+        return AtaIdentify(names_[number]);
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+}  // namespace
+
+std::unique_ptr<DiskAccess> MakeNativeDisks() { return std::make_unique<LinuxDisks>(); }
+
+}  // namespace bw::platform

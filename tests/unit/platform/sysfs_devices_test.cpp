@@ -1,0 +1,129 @@
+// The DRM adapter walk, the PCI ids lookup and the dmi BIOS texts, on a sysfs tree made in a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/sysfs_devices.h"
+
+namespace bw::platform::sysfs {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kPciIds =
+    "# comment\n"
+    "1002  Advanced Micro Devices, Inc. [AMD/ATI]\n"
+    "\t73bf  Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]\n"
+    "\t\t1002 0e3a  Radeon RX 6900 XT\n"
+    "8086  Intel Corporation\n"
+    "\t46a6  Alder Lake-P GT2 [Iris Xe Graphics]\n"
+    "\t7d55  Meteor Lake-P [Intel Arc Graphics]\n"
+    "C 03  Display controller\n"
+    "\t00  VGA compatible controller\n";
+
+TEST(PciIds, NamesVendorAndDevice) {
+    struct Case {
+        unsigned vendor, device;
+        std::optional<std::string> name;
+    } cases[] = {
+        {0x8086, 0x46a6, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]"},
+        {0x1002, 0x73bf, "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"},
+        {0x1002, 0x0e3a, "Advanced Micro Devices, Inc. [AMD/ATI] device 0e3a"},  // a subsystem id is no device
+        {0x10de, 0x2204, std::nullopt},
+        {0x0003, 0x0000, std::nullopt},  // class lines are not vendors
+    };
+    for (const auto& c : cases) {
+        std::istringstream ids(kPciIds);
+        EXPECT_EQ(PciName(ids, c.vendor, c.device), c.name) << std::hex << c.vendor << ":" << c.device;
+    }
+}
+
+class DrmTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("bw_sysfs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "drm");
+        Write(root / "pci.ids", kPciIds);
+        ids = {root / "missing.ids", root / "pci.ids"};
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static void Write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    void Card(const std::string& card, const std::string& vendor, const std::string& device) {
+        fs::create_directories(root / "drm" / card / "device");
+        if (!vendor.empty()) Write(root / "drm" / card / "device" / "vendor", vendor + "\n");
+        if (!device.empty()) Write(root / "drm" / card / "device" / "device", device + "\n");
+    }
+    void Connector(const std::string& name, const std::string& status, const std::string& modes) {
+        Write(root / "drm" / name / "status", status + "\n");
+        Write(root / "drm" / name / "modes", modes);
+    }
+    fs::path root;
+    std::vector<fs::path> ids;
+};
+
+TEST_F(DrmTree, FirstCardWithItsConnectedModes) {
+    Card("card1", "0x1002", "0x73bf");
+    Card("card0", "0x8086", "0x46a6");
+    fs::create_directories(root / "drm" / "renderD128");
+    Connector("card0-eDP-1", "connected", "1920x1200\n1600x1200\n");
+    Connector("card0-HDMI-A-1", "disconnected", "3840x2160\n");
+    Connector("card0-DP-1", "connected", "2560x1440\n720x480i\nbogus\n");
+    Connector("card1-DP-2", "connected", "7680x4320\n");
+    Write(root / "drm" / "card0" / "device" / "mem_info_vram_total", "8589934592\n");
+    const auto a = FirstDrmAdapter(root / "drm", ids);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->name, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]");
+    ASSERT_EQ(a->modes.size(), 4u);  // DP-1 sorts before eDP-1
+    EXPECT_EQ(a->modes[0].width, 2560u);
+    EXPECT_EQ(a->modes[1].height, 480u);
+    EXPECT_EQ(a->modes[2].width, 1920u);
+    EXPECT_EQ(a->modes[3].height, 1200u);
+    EXPECT_EQ(a->vram_bytes, 8589934592ull);
+}
+
+TEST_F(DrmTree, UnknownIdsAndNonPciDevices) {
+    Card("card2", "0x10de", "0x2204");
+    auto a = FirstDrmAdapter(root / "drm", ids);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->name, "PCI device 10de:2204");
+    EXPECT_TRUE(a->modes.empty());
+    EXPECT_FALSE(a->vram_bytes.has_value());
+
+#ifndef _WIN32  // the driver link is a symbolic link, which a Windows test run may not make
+    fs::remove_all(root / "drm");
+    Card("card0", "", "");
+    fs::create_directory_symlink(root / "drivers" / "simple-framebuffer", root / "drm" / "card0" / "device" / "driver");
+    a = FirstDrmAdapter(root / "drm", ids);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->name, "simple-framebuffer");
+#endif
+}
+
+TEST_F(DrmTree, NoAdapter) {
+    EXPECT_FALSE(FirstDrmAdapter(root / "drm", ids).has_value());
+    fs::create_directories(root / "drm" / "card0-DP-1");  // a connector alone is no adapter
+    fs::create_directories(root / "drm" / "card0");        // nor a card without its device
+    EXPECT_FALSE(FirstDrmAdapter(root / "drm", ids).has_value());
+    EXPECT_FALSE(FirstDrmAdapter(root / "nothing", ids).has_value());
+}
+
+TEST_F(DrmTree, DmiBiosTexts) {
+    Write(root / "dmi" / "bios_vendor", "Acme BIOS\n");
+    Write(root / "dmi" / "bios_date", "05/12/2011\n");
+    const auto values = DmiBiosValues(root / "dmi");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values.at("BIOSVendor").type, RegType::Sz);
+    EXPECT_EQ(std::string(values.at("BIOSVendor").data.begin(), values.at("BIOSVendor").data.end()), std::string("Acme BIOS\0", 10));
+    EXPECT_EQ(values.count("BIOSVersion"), 0u);
+    EXPECT_TRUE(DmiBiosValues(root / "none").empty());
+}
+
+}  // namespace
+}  // namespace bw::platform::sysfs

@@ -1,0 +1,47 @@
+// --smbios-list: the version, then every structure of the entry table in table order.
+#include <gtest/gtest.h>
+
+#include "platform/null_backends.h"
+#include "platform/snapshot/replay.h"
+#include "report/listings.h"
+#include "unit/smbios/table_builder.h"
+
+namespace bw::report {
+namespace {
+
+std::string ListingOf(const snapshot::Machine& m) {
+    platform::Backends b;
+    b.system = std::make_unique<platform::NullSystemInfo>();
+    b.desktop = std::make_unique<platform::NullDesktop>();
+    b.smbios = snapshot::MakeSmbiosReplay(m);
+    b.cpu = std::make_unique<platform::NullCpuAccess>();
+    b.memory = std::make_unique<platform::NullMemoryStatus>();
+    b.display = std::make_unique<platform::NullDisplay>();
+    b.registry = std::make_unique<platform::NullRegistry>();
+    b.rom = std::make_unique<platform::NullRom>();
+    b.disks = std::make_unique<platform::NullDisks>();
+    b.os = std::make_unique<platform::NullOsVersion>();
+    auto holder = platform::HoldBackends(std::move(b));
+    return SmbiosListing(holder->Get());
+}
+
+TEST(SmbiosListing, VersionThenOneLinePerStructure) {
+    snapshot::Machine m;
+    m.smbios_bin = smbios::testing::TableBuilder()
+                       .Add(0, 0x0000, std::vector<std::uint8_t>(20, 0))
+                       .Add(200, 0x00C8, {})
+                       .Add(17, 0x1100, std::vector<std::uint8_t>(0x11, 0))
+                       .End(0xFEFF)
+                       .Raw(3, 2);
+    EXPECT_EQ(ListingOf(m),
+              "SMBIOS 3.2\n"
+              "Handle 0x0000, type 0, BIOS Information, 24 bytes\n"
+              "Handle 0x00C8, type 200, Not Supported, 4 bytes\n"
+              "Handle 0x1100, type 17, Memory Device, 21 bytes\n"
+              "Handle 0xFEFF, type 127, End of Table, 4 bytes\n");
+}
+
+TEST(SmbiosListing, NoTable) { EXPECT_EQ(ListingOf(snapshot::Machine{}), "SMBIOS 0.0\n"); }
+
+}  // namespace
+}  // namespace bw::report
