@@ -127,7 +127,9 @@ TEST(CpuReplay, SimulatedClockMeasuresTheRecordedFigureBack) {
         Machine m;
         m.json.processors = ProcessorsRecord{1, mhz};
         const auto replay = MakeCpuReplay(m);
-        EXPECT_EQ(std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0, mhz);
+        // Stored as a double first: i686 keeps intermediate results in extended precision.
+        const volatile double measured = std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0;
+        EXPECT_EQ(measured, mhz);
     }
 }
 
