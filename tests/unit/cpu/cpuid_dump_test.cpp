@@ -127,9 +127,9 @@ TEST(CpuReplay, SimulatedClockMeasuresTheRecordedFigureBack) {
         Machine m;
         m.json.processors = ProcessorsRecord{1, mhz};
         const auto replay = MakeCpuReplay(m);
-        // Stored as a double first: i686 keeps intermediate results in extended precision.
-        const volatile double measured = std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0;
-        EXPECT_EQ(measured, mhz);
+        // Stored before comparing: the i686 build computes in the x87's wider registers.
+        const double measured = std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0;
+        EXPECT_DOUBLE_EQ(measured, mhz);
     }
 }
 
