@@ -22,7 +22,9 @@ TEST(WindowsSmbios, FirmwareTableServiceGivesTheRawLayout) {
 TEST(WindowsSmbios, WmiGivesNoUsableTableUnderWine) {
     // Wine answers the query with an instance whose SMBiosData is VT_NULL and no Size at all.
     const auto wmi = windows::QuerySmbiosWmi();
-    if (wmi) EXPECT_FALSE(smbios::RawBlockFromWmi(*wmi).has_value()) << "WMI gave a table: not Wine?";
+    if (wmi) {
+        EXPECT_FALSE(smbios::RawBlockFromWmi(*wmi).has_value()) << "WMI gave a table: not Wine?";
+    }
 }
 
 TEST(WindowsSmbios, LiveReaderWalksTheFallbackTable) {
