@@ -1,7 +1,5 @@
 // The version interfaces, the native architecture, system metrics, the "ver" capture and the Wine
 // check on Windows.
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "osinfo/command_capture.h"
@@ -51,10 +49,17 @@ public:
         return true;
     }
 
+    // Win32 reads, not std::ifstream: the file streams of the runtime import msvcrt functions that
+    // Windows 98 and 2000 lack.
     std::optional<std::string> ReadWhole(const std::string& path) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        win::UniqueHandle file = win::Own(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return std::nullopt;
+        std::string text;
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+        return text;
     }
 
     void RemoveFile(const std::string& path) override { DeleteFileA(path.c_str()); }
