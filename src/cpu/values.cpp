@@ -61,7 +61,7 @@ public:
         if (value_ < 0x40000000) return FormatOneDecimal(value_, 1048576) + " MB";
         return FormatOneDecimal(value_, 1073741824) + " GB";
     }
-    std::string AsHex() const override { return "$" + Hex8(value_); }
+    std::string AsHex() const override { return std::string("$").append(Hex8(value_)); }
     std::string AsSpeed() const override {
         if (value_ < 1000) return std::to_string(value_) + " MHz";
         return FormatOneDecimal(value_, 1000) + " GHz";

@@ -83,8 +83,12 @@ public:
     std::uint64_t TimeStampCounter() override { return 0; }
     std::uint64_t PerformanceCounter() override { return 0; }
     std::uint64_t PerformanceFrequency() override { return 1; }
-    std::uint32_t TickCount() override { return 0; }
+    // The clock moves, so that a speed measurement over this source ends (and reads 0 MHz).
+    std::uint32_t TickCount() override { return ++ticks_; }
     void RunTimeCritical(const std::function<void()>& work) override { work(); }
+
+private:
+    std::uint32_t ticks_ = 0;
 };
 
 }  // namespace bw::platform

@@ -1,5 +1,6 @@
 // The processor section's questions, each asked afresh through the process-wide facade.
 #include "cpu/facade.h"
+#include "cpu/values.h"
 #include "report/processor_facts.h"
 
 namespace bw::report {
@@ -35,6 +36,8 @@ public:
 std::unique_ptr<ProcessorFacts> FacadeProcessorFacts(platform::Platform& platform) {
     // The facade answers for the machine this report describes, live or recorded.
     cpu::BindCpuAccess(platform.cpu);
+    // The speed text ("%1.1n GHz") uses the separators of the described machine's user locale.
+    cpu::SetNumberFormat(platform.system.UserLocaleFormat());
     return std::make_unique<FacadeFacts>();
 }
 

@@ -1,6 +1,7 @@
 // A recorded processor: CPUID from cpuid.txt, the count from machine.json, and a simulated clock
 // running at processors.clock_mhz that the unchanged measurement code reads.
 #include <algorithm>
+#include <cmath>
 
 #include "cpu/speed.h"
 #include "platform/snapshot/cpuid_dump.h"
@@ -101,7 +102,10 @@ void RecordCpu(platform::Platform& live, Machine& out) {
     }
     if (dump.processors.empty()) dump.processors.push_back(ReadProcessor(cpu));
     out.cpuid_txt = WriteCpuidDump(dump);
-    out.json.processors = ProcessorsRecord{count, cpu::MeasureMhzTimeCritical(cpu)};
+    // Hundredths of a megahertz are far finer than the snap steps, and the replay's simulated
+    // clock measures such a figure back exactly, so a snapshot of a snapshot stays the same.
+    const double mhz = std::round(cpu::MeasureMhzTimeCritical(cpu) * 100.0) / 100.0;
+    out.json.processors = ProcessorsRecord{count, mhz};
 }
 
 }  // namespace bw::snapshot

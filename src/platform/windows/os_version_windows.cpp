@@ -49,8 +49,8 @@ public:
         return true;
     }
 
-    // Win32 reads, not std::ifstream: the file streams of the runtime import msvcrt functions that
-    // Windows 98 and 2000 lack.
+    // Plain ReadFile rather than a C++ stream: the runtime's stream functions need a newer C library
+    // than Windows 98 and NT 4 ship.
     std::optional<std::string> ReadWhole(const std::string& path) override {
         win::UniqueHandle file = win::Own(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -105,7 +105,7 @@ TEST(DisksSection, RussianUnits) {
 
 TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
     Rig rig;
-    auto& v = rig.os.version.emplace();
+    platform::VersionRecord v;
     v.platform_id = 2;
     v.extended = true;
     v.major = 5;
@@ -114,6 +114,7 @@ TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
     v.service_pack = "Service Pack 3";
     v.suite_mask = 0x100;
     v.product_type = 1;
+    rig.os.version = v;
     rig.os.architecture = 0;
     rig.os.wine = true;
     rig.ctx.install_date_text = "13.03.2011";

@@ -1,0 +1,116 @@
+// Golden reports: each machine of tests/data/golden is assembled into a snapshot (its machine.json
+// and the corpus table and dump its source.txt names), composed in both languages and compared
+// byte for byte with report-en.txt and report-ru.txt (Windows-1251, CR LF).
+// BW_UPDATE_GOLDEN=1 rewrites the expected files instead; read every changed line before committing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpu/facade.h"
+#include "platform/snapshot/snapshot_io.h"
+#include "report/run_sequence.h"
+#include "report/vocabulary.h"
+
+namespace bw::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGoldenDir = fs::path(BW_TEST_DATA_DIR) / "golden";
+const fs::path kCorpusDir = fs::path(BW_SHARED_DIR) / "corpus";
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> GoldenMachines() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kGoldenDir))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A snapshot directory of its own, removed again when the test ends.
+class AssembledSnapshot {
+public:
+    explicit AssembledSnapshot(const std::string& name)
+        : dir_(fs::temp_directory_path() / ("bw-golden-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path source = kGoldenDir / name;
+        fs::copy_file(source / "machine.json", dir_ / "machine.json");
+        std::istringstream lines(ReadBytes(source / "source.txt"));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            std::string file, corpus_path;
+            fields >> file >> corpus_path;
+            if (file != "smbios.bin" && file != "cpuid.txt") {
+                ADD_FAILURE() << name << "/source.txt: unknown snapshot file \"" << file << "\"";
+                continue;
+            }
+            fs::copy_file(kCorpusDir / corpus_path, dir_ / file);
+        }
+    }
+    ~AssembledSnapshot() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    const fs::path& Dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+class GoldenReport : public ::testing::TestWithParam<std::string> {
+protected:
+    void TearDown() override {
+        // The facade must not outlive the recorded machine it was bound to.
+        cpu::ResetCpuBinding();
+        SetUseRussian(false);
+    }
+};
+
+TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
+    const std::string& name = GetParam();
+    AssembledSnapshot assembled(name);
+    const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir());
+    const auto holder = snapshot::MakeSnapshotPlatform(machine);
+    const bool update = std::getenv("BW_UPDATE_GOLDEN") && std::string(std::getenv("BW_UPDATE_GOLDEN")) == "1";
+
+    for (const bool russian : {false, true}) {
+        const fs::path expected_file = kGoldenDir / name / (russian ? "report-ru.txt" : "report-en.txt");
+        const std::string report = ComposeReport(holder->Get(), russian);
+        if (update) {
+            WriteBytes(expected_file, report);
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(expected_file)) << expected_file << " is missing (BW_UPDATE_GOLDEN=1 writes it)";
+        EXPECT_EQ(report, ReadBytes(expected_file)) << name << (russian ? " (Russian)" : " (English)");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, GoldenReport, ::testing::ValuesIn(GoldenMachines()),
+                         [](const auto& info) {
+                             std::string id = info.param;
+                             std::replace(id.begin(), id.end(), '-', '_');
+                             return id;
+                         });
+
+}  // namespace
+}  // namespace bw::report
