@@ -127,7 +127,9 @@ TEST(CpuReplay, SimulatedClockMeasuresTheRecordedFigureBack) {
         Machine m;
         m.json.processors = ProcessorsRecord{1, mhz};
         const auto replay = MakeCpuReplay(m);
-        EXPECT_EQ(std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0, mhz);
+        // Stored before comparing: the i686 build computes in the x87's wider registers.
+        const double measured = std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0;
+        EXPECT_DOUBLE_EQ(measured, mhz);
     }
 }
 
