@@ -12,8 +12,3 @@ endif()
 # Wine tests: bw_add_wine_test() and friends.
 include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)
 
-# GCC 12 for i686 reports impossible overlaps in std::string concatenation ("0x" + text) under
-# -Wrestrict (GCC bug 105329, fixed in GCC 13); with warnings as errors that would stop correct code.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict)
-endif()
