@@ -11,3 +11,4 @@ endif()
 
 # Wine tests: bw_add_wine_test() and friends.
 include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)
+

@@ -29,5 +29,6 @@ expect(2 "option --lang needs a value" --lang)
 expect(2 "option --raw takes no value" --raw=yes)
 expect(2 "option --lang is given twice" --lang en --lang=ru)
 expect(1 "not a snapshot directory" --snapshot "${WORK}/absent")
-expect(1 "bad/machine.json: user_lcid: expected an integer" --snapshot "${WORK}/bad")
+# The file is named with the platform's separator (a backslash on Windows).
+expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${WORK}/bad")
 file(REMOVE_RECURSE "${WORK}")
