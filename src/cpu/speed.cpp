@@ -9,6 +9,9 @@
 namespace bw::cpu {
 namespace {
 
+// Far more tick reads than 5 ms take on any processor (about a million per millisecond at most).
+constexpr std::uint64_t kSpinsBeforeCheck = 1U << 24;
+
 std::uint32_t Truncate(double mhz) {
     // A negative or absurd figure (counters read on processors whose stamps disagree) is no speed.
     if (!std::isfinite(mhz) || mhz <= 0) return 0;
@@ -40,25 +43,17 @@ double MeasureMhz(platform::CpuAccess& access) {
     const std::uint64_t t0 = access.TimeStampCounter();
     const std::uint64_t c0 = access.PerformanceCounter();
     const std::uint32_t k0 = access.TickCount();
-    const std::uint64_t f = access.PerformanceFrequency();
-    // A tick count that never advances (a broken timer, an inert platform) must not hold the run
-    // forever: the wait also ends after a second by the performance counter, or when that counter
-    // stands still for a long run of polls too; the measurement then reads what it can.
-    constexpr std::uint32_t kPollsWithoutProgress = 1u << 22;
-    std::uint64_t last = c0;
-    std::uint32_t still = 0;
-    while (static_cast<std::uint32_t>(access.TickCount() - k0) < 5) {
-        const std::uint64_t c = access.PerformanceCounter();
-        if (f != 0 && c - c0 >= f) break;
-        if (c != last) {
-            last = c;
-            still = 0;
-        } else if (++still >= kPollsWithoutProgress) {
-            break;
-        }
+    // A tick count that never moves would spin for good: give up after a second by the
+    // performance counter, or at once when that counter stands still too.
+    const std::uint64_t f0 = access.PerformanceFrequency();
+    for (std::uint64_t spins = 0; static_cast<std::uint32_t>(access.TickCount() - k0) < 5; ++spins) {
+        if (spins < kSpinsBeforeCheck || spins % kSpinsBeforeCheck != 0) continue;
+        const std::uint64_t elapsed = access.PerformanceCounter() - c0;
+        if (elapsed == 0 || (f0 != 0 && elapsed >= f0)) break;
     }
     const std::uint64_t t1 = access.TimeStampCounter();
     const std::uint64_t c1 = access.PerformanceCounter();
+    const std::uint64_t f = access.PerformanceFrequency();
     const auto ticks = static_cast<std::int64_t>(t1 - t0);
     const auto counts = static_cast<std::int64_t>(c1 - c0);
     if (f == 0 || counts == 0) return 0;

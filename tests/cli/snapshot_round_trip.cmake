@@ -41,8 +41,11 @@ foreach(lang en ru)
   endif()
 endforeach()
 
+# The clock rate is measured again on the replayed machine's simulated clock.
 file(READ "${WORK}/live/machine.json" first)
 file(READ "${WORK}/copy/machine.json" second)
+string(REGEX REPLACE "\"clock_mhz\": [-+.0-9eE]+" "\"clock_mhz\": #" first "${first}")
+string(REGEX REPLACE "\"clock_mhz\": [-+.0-9eE]+" "\"clock_mhz\": #" second "${second}")
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "re-saving a snapshot changed machine.json")
 endif()

@@ -89,7 +89,7 @@ protected:
 TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
     const std::string& name = GetParam();
     AssembledSnapshot assembled(name);
-    const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir());
+    const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
     const auto holder = snapshot::MakeSnapshotPlatform(machine);
     const bool update = std::getenv("BW_UPDATE_GOLDEN") && std::string(std::getenv("BW_UPDATE_GOLDEN")) == "1";
 

@@ -102,8 +102,8 @@ void RecordCpu(platform::Platform& live, Machine& out) {
     }
     if (dump.processors.empty()) dump.processors.push_back(ReadProcessor(cpu));
     out.cpuid_txt = WriteCpuidDump(dump);
-    // Kept to 0.01 MHz: a replay measures its simulated clock to within a ten-thousandth of that,
-    // so a snapshot recorded from a snapshot holds the same figure.
+    // Hundredths of a megahertz are far finer than the snap steps, and the replay's simulated
+    // clock measures such a figure back exactly, so a snapshot of a snapshot stays the same.
     const double mhz = std::round(cpu::MeasureMhzTimeCritical(cpu) * 100.0) / 100.0;
     out.json.processors = ProcessorsRecord{count, mhz};
 }

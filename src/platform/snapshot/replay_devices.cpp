@@ -33,6 +33,7 @@ const std::vector<RegistryRead>& RegistryReads() {
 constexpr std::uint32_t kRomTexts[] = {0xFE061, 0xFE0C1, 0xFEC71, 0xFFFF5};
 constexpr std::uint32_t kRomScanStart = 0xFE000;
 constexpr std::uint32_t kRomScanCount = 256;
+constexpr std::uint32_t kPlatformWin9x = 1;
 
 // The registry compares names without regard to letter case.
 bool SameName(std::string_view a, std::string_view b) {
@@ -167,8 +168,11 @@ void RecordDevices(platform::Platform& live, Machine& out) {
                 if (auto kept = Recordable(std::move(*v))) values[name] = std::move(*kept);
     }
 
-    for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);
-    for (std::uint32_t i = 0; i < kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
+    // Only the Windows 9x family reads the ROM; elsewhere the addresses hold nothing worth keeping.
+    if (auto version = live.os.Version(); version && version->platform_id == kPlatformWin9x) {
+        for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);
+        for (std::uint32_t i = 0; i < kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
+    }
 }
 
 }  // namespace bw::snapshot

@@ -1,6 +1,5 @@
 // Reading and writing a snapshot directory: machine.json (validated as a whole), smbios.bin, cpuid.txt.
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,9 +23,10 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
 std::string MachineJsonText(const MachineJson& json);
 
 // Reads every file of a snapshot directory; a missing file is an absent part, never an error.
-Machine ReadSnapshot(const std::filesystem::path& dir);
-// Writes the machine into dir (created when missing); parts the machine lacks are removed from dir.
-void WriteSnapshot(const Machine& machine, const std::filesystem::path& dir);
+Machine ReadSnapshot(const std::string& dir);
+// Writes the machine into dir (created with its parents when missing); parts the machine lacks are
+// removed from dir.
+void WriteSnapshot(const Machine& machine, const std::string& dir);
 
 // A platform answering from the recorded machine (which must outlive it), with an inert desktop.
 std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& machine);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cpu/facade.h"
+#include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+
+#include <cmath>
 
 namespace bw::snapshot {
 namespace {
@@ -117,6 +120,57 @@ TEST(CpuReplay, ProcessorsCountAndSimulatedClock) {
     EXPECT_EQ(none->ProcessorCount(), 1U);
     EXPECT_EQ(none->Cpuid(0, 0).ebx, 0U);
     EXPECT_EQ(cpu::MeasureMhz(*none), 0.0);
+}
+
+TEST(CpuReplay, SimulatedClockMeasuresTheRecordedFigureBack) {
+    for (const double mhz : {2252.40, 999.99, 3600.01, 4999.95, 133.33}) {
+        Machine m;
+        m.json.processors = ProcessorsRecord{1, mhz};
+        const auto replay = MakeCpuReplay(m);
+        // Stored before comparing: the i686 build computes in the x87's wider registers.
+        const double measured = std::round(cpu::MeasureMhz(*replay) * 100.0) / 100.0;
+        EXPECT_DOUBLE_EQ(measured, mhz);
+    }
+}
+
+TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
+    Machine source;
+    source.cpuid_txt =
+        "CPU #0\nCPUID 00000000: 00000002-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A9-00000000-00000000-00000000\n"
+        "CPUID 00000002: 76036301-00F0B5FF-00000000-00C30000\nCPUID 00000003: 11111111-00000000-00000000-00000000\n"
+        "CPUID 80000000: 80000004-00000000-00000000-00000000\nCPUID 80000004: 20202020-20202020-20202020-00002020\n"
+        "CPUID 80000005: 55555555-00000000-00000000-00000000\n"
+        "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n";
+    source.json.processors = ProcessorsRecord{2, 2394.97};
+
+    platform::Backends b;
+    b.system = std::make_unique<platform::NullSystemInfo>();
+    b.desktop = std::make_unique<platform::NullDesktop>();
+    b.smbios = std::make_unique<platform::NullSmbiosSource>();
+    b.cpu = MakeCpuReplay(source);
+    b.memory = std::make_unique<platform::NullMemoryStatus>();
+    b.display = std::make_unique<platform::NullDisplay>();
+    b.registry = std::make_unique<platform::NullRegistry>();
+    b.rom = std::make_unique<platform::NullRom>();
+    b.disks = std::make_unique<platform::NullDisks>();
+    b.os = std::make_unique<platform::NullOsVersion>();
+    const auto live = platform::HoldBackends(std::move(b));
+
+    Machine out;
+    RecordCpu(live->Get(), out);
+    ASSERT_TRUE(out.cpuid_txt && out.json.processors);
+    EXPECT_EQ(out.json.processors->count, 2U);
+    EXPECT_EQ(out.json.processors->clock_mhz, 2394.97);
+    EXPECT_EQ(live->Get().cpu.Affinity(), 0b11U);  // the recorder puts the affinity back
+
+    const auto dump = ParseCpuidDump(*out.cpuid_txt);
+    ASSERT_EQ(dump.processors.size(), 2U);
+    EXPECT_EQ(dump.processors[0].at(2).edx, 0x00C30000U);
+    EXPECT_EQ(dump.processors[0].count(3), 0U);  // above the highest standard leaf
+    EXPECT_EQ(dump.processors[0].at(0x80000004U).edx, 0x00002020U);
+    EXPECT_EQ(dump.processors[0].count(0x80000005U), 0U);  // beyond the range's highest leaf
+    EXPECT_EQ(dump.processors[1].at(1).eax, 0x000306A8U);
+    EXPECT_EQ(dump.processors[1].count(2), 0U);
 }
 
 }  // namespace

@@ -101,7 +101,11 @@ public:
     std::uint64_t TimeStampCounter() override { return static_cast<std::uint64_t>(static_cast<double>(Tick()) * mhz / 1000.0); }
     std::uint64_t PerformanceCounter() override { return frequency == 0 ? 0 : Tick() * frequency / 1'000'000'000; }
     std::uint64_t PerformanceFrequency() override { return frequency; }
-    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Tick() / 1'000'000); }
+    std::uint32_t TickCount() override {
+        const std::uint64_t t = Tick();
+        return frozen_ticks ? 0 : static_cast<std::uint32_t>(t / 1'000'000);
+    }
+    bool frozen_ticks = false;
     void RunTimeCritical(const std::function<void()>& work) override {
         ++critical_runs;
         work();

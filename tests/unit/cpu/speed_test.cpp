@@ -1,5 +1,6 @@
 #include "cpu/speed.h"
 
+#include "platform/null_backends.h"
 #include "scripted_cpu.h"
 
 namespace bw::cpu::testing {
@@ -52,6 +53,14 @@ TEST_F(SpeedTest, StoppedCountersGiveZero) {
     cpu.frequency = 1'000'000'000;
     cpu.mhz = 0;
     EXPECT_EQ(Info()->Speed()->Speed()->Value(), 0U);
+}
+
+TEST_F(SpeedTest, AStuckTickCountDoesNotHang) {
+    cpu.mhz = 1000;
+    cpu.frozen_ticks = true;
+    EXPECT_EQ(Info()->Speed()->RawSpeed()->Value(), 1000U);  // stopped by the counter's second
+    platform::NullCpuAccess dead;                               // no clock moves at all
+    EXPECT_EQ(MeasureMhz(dead), 0.0);
 }
 
 TEST_F(SpeedTest, AmdRatingUsesTheLevelTwoCache) {

@@ -123,6 +123,18 @@ private:
     std::optional<std::uint32_t> platform_id_;
 };
 
+// No CPUID, and clocks that advance one millisecond per reading, so a clock measurement ends.
+class TickingCpu final : public platform::NullCpuAccess {
+public:
+    std::uint64_t TimeStampCounter() override { return now_ * 1000000; }
+    std::uint64_t PerformanceCounter() override { return now_ * 1000; }
+    std::uint64_t PerformanceFrequency() override { return 1000000; }
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(++now_); }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
 struct FakeMachine {
     std::string computer_name = "TESTBOX";
     std::uint32_t lcid = 0x409;
@@ -135,7 +147,7 @@ inline std::unique_ptr<platform::PlatformHolder> MakeFakePlatform(const FakeMach
     b.system = std::make_unique<ScriptedSystem>(m.computer_name, m.lcid);
     b.desktop = std::make_unique<RecordingDesktop>(m.desktop, log);
     b.smbios = std::make_unique<platform::NullSmbiosSource>();
-    b.cpu = std::make_unique<platform::NullCpuAccess>();
+    b.cpu = std::make_unique<TickingCpu>();
     b.memory = std::make_unique<platform::NullMemoryStatus>();
     b.display = std::make_unique<platform::NullDisplay>();
     b.registry = std::make_unique<platform::NullRegistry>();

@@ -58,6 +58,16 @@ public:
     std::vector<platform::DisplayMode> Modes() override { return {{640, 480}, {1920, 1080}}; }
 };
 
+class LiveOs final : public platform::NullOsVersion {
+public:
+    std::uint32_t platform_id = 1;
+    std::optional<platform::VersionRecord> Version() override {
+        platform::VersionRecord v;
+        v.platform_id = platform_id;
+        return v;
+    }
+};
+
 class LiveMemory final : public platform::MemoryStatusSource {
 public:
     platform::MemoryStatus Query() override { return {8254586880ull, true}; }
@@ -83,7 +93,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::NullSmbiosSource smbios;
     platform::NullCpuAccess cpu;
     platform::NullDisks disks;
-    platform::NullOsVersion os;
+    LiveOs os;
     platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
 
     Machine m;
@@ -119,6 +129,12 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     EXPECT_FALSE(platform::ReadRomText(*replay_rom, 0xFE0C1).has_value());
     EXPECT_EQ(MakeDisplayReplay(m)->Modes().size(), 2u);
     EXPECT_EQ(MakeMemoryReplay(m)->Query().total_physical, 8254586880ull);
+
+    // The NT family never reads the ROM, so its recording holds none.
+    os.platform_id = 2;
+    Machine nt;
+    RecordDevices(live, nt);
+    EXPECT_TRUE(nt.json.rom.empty());
 }
 
 TEST(DevicesRecord, EmptyMachineReplaysAbsence) {

@@ -245,21 +245,21 @@ TEST_F(SnapshotDir, WritesAndReadsAllThreeFiles) {
     m.json.computer_name = "BOX";
     m.smbios_bin = std::vector<std::uint8_t>{0, 3, 4, 0, 0, 0, 0, 0};
     m.cpuid_txt = "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n";
-    WriteSnapshot(m, dir_ / "nested");
-    const Machine back = ReadSnapshot(dir_ / "nested");
+    WriteSnapshot(m, (dir_ / "nested").string());
+    const Machine back = ReadSnapshot((dir_ / "nested").string());
     EXPECT_EQ(back.json.computer_name, "BOX");
     EXPECT_EQ(back.smbios_bin, m.smbios_bin);
     EXPECT_EQ(back.cpuid_txt, m.cpuid_txt);
 
     // Writing a machine without a table removes the old table rather than leaving it to be replayed.
     m.smbios_bin.reset();
-    WriteSnapshot(m, dir_ / "nested");
-    EXPECT_FALSE(ReadSnapshot(dir_ / "nested").smbios_bin);
+    WriteSnapshot(m, (dir_ / "nested").string());
+    EXPECT_FALSE(ReadSnapshot((dir_ / "nested").string()).smbios_bin);
 }
 
 TEST_F(SnapshotDir, MissingFilesAreAbsentParts) {
     std::filesystem::create_directories(dir_);
-    const Machine m = ReadSnapshot(dir_);
+    const Machine m = ReadSnapshot(dir_.string());
     EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.json.computer_name);
 }
 
@@ -267,7 +267,7 @@ TEST_F(SnapshotDir, ErrorsNameTheFile) {
     EXPECT_THROW(
         {
             try {
-                ReadSnapshot(dir_ / "absent");
+                ReadSnapshot((dir_ / "absent").string());
             } catch (const SnapshotError& e) {
                 EXPECT_NE(std::string(e.what()).find("not a snapshot directory"), std::string::npos);
                 throw;
@@ -276,7 +276,7 @@ TEST_F(SnapshotDir, ErrorsNameTheFile) {
         SnapshotError);
     Put("machine.json", R"({"memory": {"extended": "yes"}})");
     try {
-        ReadSnapshot(dir_);
+        ReadSnapshot(dir_.string());
         ADD_FAILURE();
     } catch (const SnapshotError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -284,7 +284,7 @@ TEST_F(SnapshotDir, ErrorsNameTheFile) {
     }
     std::filesystem::remove(dir_ / "machine.json");
     std::filesystem::create_directories(dir_ / "cpuid.txt");
-    EXPECT_THROW(ReadSnapshot(dir_), SnapshotError);
+    EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError);
 }
 
 }  // namespace

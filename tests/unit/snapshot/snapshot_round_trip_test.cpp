@@ -22,8 +22,8 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("bw_round_trip_" + std::to_string(russian));
         std::filesystem::remove_all(dir);
-        WriteSnapshot(RecordMachine(live->Get()), dir);
-        const Machine replayed = ReadSnapshot(dir);
+        WriteSnapshot(RecordMachine(live->Get()), dir.string());
+        const Machine replayed = ReadSnapshot(dir.string());
         auto replay = MakeSnapshotPlatform(replayed);
 
         EXPECT_EQ(replay->Get().system.UserDefaultLcid(), 0x419u);
