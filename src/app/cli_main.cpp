@@ -172,6 +172,8 @@ int Run(const Options& o) {
     } else {
         text = bw::report::ComposeReport(platform, russian);
     }
+    // Once, whatever asked for the table: why it could not be read, where the user can act on it.
+    if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
     if (!Print(text, o.raw, russian)) {
         Fail("cannot write to standard output");
         return kExitFailure;

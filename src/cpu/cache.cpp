@@ -87,9 +87,9 @@ public:
         if (SizeBytes() == 0) return MakeCacheAssociativity(caNone);
         const std::uint32_t e = leaf_->Edx()->Value(), c = leaf_->Ecx()->Value();
         std::uint32_t v = 0;
-        if (kind_ == ckCode) v = (e >> 16) & 0xFF;
-        else if (kind_ == ckData) v = (c >> 16) & 0xFF;
-        else if (kind_ == ckLevel2) {
+        if (kind_ == ckCode) return MakeCacheAssociativity(Level1Ways((e >> 16) & 0xFF));
+        if (kind_ == ckData) return MakeCacheAssociativity(Level1Ways((c >> 16) & 0xFF));
+        if (kind_ == ckLevel2) {
             v = (c >> 12) & 0xF;
             const auto info = GlobalCpu().Processors(processor_);
             if (info->Vendor()->Vendor() == vcAmd && info->Signature()->Family()->Value()->Value() == 6) v = 0x8;
@@ -108,6 +108,19 @@ public:
     Ref<ICpuNumber> Size() const override { return MakeNumber(SizeBytes()); }
 
 private:
+    // The level-1 fields count the ways themselves (0xFF fully associative), unlike the level-2
+    // field's codes.
+    static std::uint8_t Level1Ways(std::uint32_t field) {
+        switch (field) {
+        case 0x01: return caDirect;
+        case 0x02: return ca2Way;
+        case 0x04: return ca4Way;
+        case 0x08: return ca8Way;
+        case 0x10: return ca16Way;
+        case 0xFF: return caFull;
+        default: return caNone;
+        }
+    }
     static std::uint32_t LeafOf(std::uint8_t kind) {
         if (kind == ckCode || kind == ckData) return 0x80000005U;
         if (kind == ckLevel2) return 0x80000006U;

@@ -1,4 +1,5 @@
 // --cpu: everything the processor facade answers, one block per logical processor.
+#include <algorithm>
 #include <string>
 
 #include "cpu/facade.h"

@@ -1,5 +1,7 @@
 #include "osinfo/command_capture.h"
 
+#include <algorithm>
+
 namespace bw::osinfo {
 
 void AppendBackslash(std::string& path) {
@@ -32,6 +34,10 @@ std::string RunCommandCapture(platform::CommandHost& host, std::string_view comm
 
     std::string dir = host.Environment("Temp").value_or(std::string{});
     AppendBackslash(dir);
+    // The path stands in double quotes on the interpreter's command line: a quote (or a control
+    // character, neither valid in a file name) would let the Temp value add to the command.
+    if (std::any_of(dir.begin(), dir.end(), [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; }))
+        return host.FromOemCodePage("\r\n");  // as if the output file stayed empty
 
     // A name nobody else holds: the file is made here, so another process cannot plant it first.
     std::string path;

@@ -235,7 +235,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
 
     if (r.extended) {
         if (r.major == 6) {
-            if (auto key = registry.OpenLocalMachine(kCurrentVersionKey))
+            if (auto key = registry.OpenLocalMachine64(kCurrentVersionKey))
                 if (auto product = TextValue(*key, "ProductName")) p.name = *product;
             if (arch == kArchX64) p.name += " 64-bit";
             else if (arch == kArchX86) p.name += " 32-bit";

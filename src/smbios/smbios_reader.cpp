@@ -1,7 +1,6 @@
 #include "smbios/smbios_reader.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <unordered_map>
 
@@ -14,7 +13,7 @@ namespace {
 std::vector<std::uint8_t> Acquire(platform::SmbiosSource& source) noexcept {
     try {
         if (auto raw = source.RawTable()) return std::move(*raw);
-    } catch (const std::exception&) {
+    } catch (...) {
         // No table: the report goes on without its SMBIOS lines.
     }
     return {};

@@ -28,14 +28,21 @@ public:
     }
 };
 
+// The adapter is looked up once per run: the display section and the video-memory value both ask,
+// and naming it means reading the PCI ids database.
+const std::optional<sysfs::DrmAdapter>& Adapter() {
+    static const std::optional<sysfs::DrmAdapter> adapter = sysfs::FirstDrmAdapter(kDrmClass, kPciIds);
+    return adapter;
+}
+
 class LinuxDisplay final : public DisplaySource {
 public:
     std::optional<std::string> AdapterName() override {
-        if (auto a = sysfs::FirstDrmAdapter(kDrmClass, kPciIds)) return a->name;
+        if (const auto& a = Adapter()) return a->name;
         return std::nullopt;
     }
     std::vector<DisplayMode> Modes() override {
-        if (auto a = sysfs::FirstDrmAdapter(kDrmClass, kPciIds)) return a->modes;
+        if (const auto& a = Adapter()) return a->modes;
         return {};
     }
 };
@@ -90,7 +97,7 @@ public:
             return std::make_unique<MapKey>(std::move(v));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
-            auto adapter = sysfs::FirstDrmAdapter(kDrmClass, kPciIds);
+            const auto& adapter = Adapter();
             if (!adapter || !adapter->vram_bytes) return nullptr;
             // The value is 32-bit; larger memories read as the largest figure it can hold.
             auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));

@@ -13,7 +13,7 @@ namespace {
 using platform::CpuidRegisters;
 
 constexpr std::uint64_t kCounterHz = 10'000'000;  // the simulated performance counter
-constexpr std::uint64_t kStepNs = 1'000;          // simulated time that passes per clock read
+constexpr std::uint64_t kStepNs = 10'000;         // simulated time that passes per clock read
 
 class CpuReplay final : public platform::CpuAccess {
 public:

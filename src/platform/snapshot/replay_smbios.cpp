@@ -3,6 +3,7 @@
 
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "platform/snapshot/snapshot_io.h"
 #include "smbios/raw_block.h"
 
 namespace bw::snapshot {
@@ -26,7 +27,7 @@ std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
     try {
         return std::make_unique<SmbiosReplay>(smbios::RawBlockFromSmbiosBin(*m.smbios_bin));
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(std::string("smbios.bin: ") + e.what());
+        throw SnapshotError(std::string("smbios.bin: ") + e.what());
     }
 }
 

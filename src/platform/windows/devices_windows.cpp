@@ -125,16 +125,23 @@ private:
 class WindowsRegistry final : public Registry {
 public:
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override { return Open(path, KEY_READ); }
+    // Windows 2000 does not know the view flag; where the flag itself is refused (anything but a
+    // missing key), the key is opened without it, which on a 32-bit system is the same key.
     std::unique_ptr<RegistryKey> OpenLocalMachine64(std::string_view path) override {
-        return Open(path, KEY_READ | KEY_WOW64_64KEY);
+        LONG rc = ERROR_SUCCESS;
+        if (auto key = Open(path, KEY_READ | KEY_WOW64_64KEY, &rc)) return key;
+        if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) return nullptr;
+        return Open(path, KEY_READ);
     }
 
 private:
-    static std::unique_ptr<RegistryKey> Open(std::string_view path, REGSAM access) {
+    static std::unique_ptr<RegistryKey> Open(std::string_view path, REGSAM access, LONG* error = nullptr) {
         while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
         const std::string p(path);
         HKEY h = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, p.c_str(), 0, access, &h) != ERROR_SUCCESS) return nullptr;
+        const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, p.c_str(), 0, access, &h);
+        if (error) *error = rc;
+        if (rc != ERROR_SUCCESS) return nullptr;
         return std::make_unique<WindowsKey>(h);
     }
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backends.h"
+#include "platform/windows/smbios_windows.h"
 #include "smbios/raw_block.h"
 
 namespace bw::platform {
@@ -166,8 +167,11 @@ void AllowImpersonation(IUnknown* proxy) {
             nullptr, EOAC_NONE);
 }
 
-// The first instance of the WMI class, or nothing on any failure along the way.
-std::optional<smbios::WmiTable> QueryWmi() {
+}  // namespace
+
+namespace windows {
+
+std::optional<smbios::WmiTable> QuerySmbiosWmi() {
     const QueryApartment com;
     if (!com.Usable()) return std::nullopt;
     ComPtr<IWbemLocator> locator;
@@ -208,7 +212,7 @@ std::optional<smbios::WmiTable> QueryWmi() {
 using GetSystemFirmwareTableFn = UINT(WINAPI*)(DWORD, DWORD, PVOID, DWORD);
 
 // The firmware-table service answers with exactly the raw-SMBIOS layout.
-std::optional<std::vector<std::uint8_t>> QueryFirmwareTable() {
+std::optional<std::vector<std::uint8_t>> QuerySmbiosFirmwareTable() {
     HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
     if (!kernel) return std::nullopt;
     const auto query = reinterpret_cast<GetSystemFirmwareTableFn>(
@@ -229,10 +233,14 @@ std::optional<std::vector<std::uint8_t>> QueryFirmwareTable() {
     return std::nullopt;
 }
 
+}  // namespace windows
+
+namespace {
+
 class WindowsSmbiosSource final : public SmbiosSource {
 public:
     std::optional<std::vector<std::uint8_t>> RawTable() override {
-        return smbios::ChooseRawBlock(QueryWmi(), QueryFirmwareTable);
+        return smbios::ChooseRawBlock(windows::QuerySmbiosWmi(), windows::QuerySmbiosFirmwareTable);
     }
 };
 

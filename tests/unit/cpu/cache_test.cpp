@@ -95,6 +95,13 @@ TEST_F(CacheTest, ExtendedLeafMethod) {
         EXPECT_EQ(Describe(cache->Level3()), "0/0/None/No");
         EXPECT_EQ(Describe(cache->Trace()), "0/0/None/No");
     }
+    // Level-1 fields count ways: 8 is 8-Way (not the level-2 code 8, 16-Way), 0xFF fully associative.
+    P0().Leaf(0x80000005U, 0, 0, 0x20080140, 0x20FF0140);
+    EXPECT_EQ(Describe(Info()->Cache()->Level1()->Data()), "32768/64/8-Way/Yes");
+    EXPECT_EQ(Describe(Info()->Cache()->Level1()->Code()), "32768/64/Full/Yes");
+    P0().Leaf(0x80000005U, 0, 0, 0x20030140, 0x20100140);
+    EXPECT_EQ(Describe(Info()->Cache()->Level1()->Data()), "32768/64/None/Yes");
+    EXPECT_EQ(Describe(Info()->Cache()->Level1()->Code()), "32768/64/16-Way/Yes");
     // An associativity field that is no known code reads "None" though the cache is there.
     P0().Leaf(0x80000006U, 0, 0, 0x02003140);
     EXPECT_EQ(Describe(Info()->Cache()->Level2()), "524288/64/None/Yes");

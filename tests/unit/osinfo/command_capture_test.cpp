@@ -118,6 +118,17 @@ TEST(RunCommandCapture, NoFreeNameMeansNothingRuns) {
     EXPECT_TRUE(host.runs.empty());
 }
 
+TEST(RunCommandCapture, TempValueCannotAddToTheCommandLine) {
+    for (const char* temp : {"C:\\T\" & calc & \"", "C:\\T\r\nx"}) {
+        FakeHost host;
+        host.env["ComSpec"] = "cmd.exe";
+        host.env["Temp"] = temp;
+        EXPECT_EQ(RunCommandCapture(host, "ver"), "\r\n");
+        EXPECT_TRUE(host.runs.empty());
+        EXPECT_TRUE(host.files.empty());
+    }
+}
+
 TEST(RunCommandCapture, FailedStartGivesOneLineBreakAndStillDeletes) {
     FakeHost host;
     host.env["ComSpec"] = "cmd.exe";

@@ -1,6 +1,7 @@
 // The walk, the entry lookups, string numbering, links, presence queries and collections.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 #include "platform/smbios_source.h"
@@ -39,6 +40,8 @@ struct WalkCase {
     std::vector<std::uint8_t> table;
     std::vector<std::int32_t> offsets;  // of the recorded structures
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class SmbiosWalk : public ::testing::TestWithParam<WalkCase> {};
 

@@ -20,7 +20,7 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         auto live = test::MakeFakePlatform(live_machine, log);
 
         const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("bw_round_trip_" + std::to_string(russian));
+            std::filesystem::temp_directory_path() / std::string("bw_round_trip_").append(std::to_string(russian));
         std::filesystem::remove_all(dir);
         WriteSnapshot(RecordMachine(live->Get()), dir.string());
         const Machine replayed = ReadSnapshot(dir.string());

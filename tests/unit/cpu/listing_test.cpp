@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "cpu/facade.h"
+#include "platform/backends.h"
+#include "platform/null_backends.h"
+#include "platform/snapshot/replay.h"
+#include "report/listings.h"
+
+namespace bw::cpu {
+namespace {
+
+class RussianLocale final : public platform::NullSystemInfo {
+public:
+    platform::LocaleFormat UserLocaleFormat() override { return {"dd.MM.yyyy", ",", "\xA0"}; }
+};
+
+std::unique_ptr<platform::PlatformHolder> PlatformOver(const snapshot::Machine& m) {
+    platform::Backends b;
+    b.system = std::make_unique<RussianLocale>();
+    b.desktop = std::make_unique<platform::NullDesktop>();
+    b.smbios = std::make_unique<platform::NullSmbiosSource>();
+    b.cpu = snapshot::MakeCpuReplay(m);
+    b.memory = std::make_unique<platform::NullMemoryStatus>();
+    b.display = std::make_unique<platform::NullDisplay>();
+    b.registry = std::make_unique<platform::NullRegistry>();
+    b.rom = std::make_unique<platform::NullRom>();
+    b.disks = std::make_unique<platform::NullDisks>();
+    b.os = std::make_unique<platform::NullOsVersion>();
+    return platform::HoldBackends(std::move(b));
+}
+
+TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
+    snapshot::Machine m;
+    // An AMD K7 whose brand leaves are missing from the dump, then one with a short brand text.
+    m.cpuid_txt =
+        "CPU #0\n"
+        "CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
+        "CPUID 00000001: 00000681-00000000-00000000-0383FBFF\n"
+        "CPUID 80000000: 80000006-00000000-00000000-00000000\n"
+        "CPUID 80000001: 00000781-00000000-00000000-C1C3FBFF\n"
+        "CPUID 80000005: 00000000-00000000-40020140-40020140\n"
+        "CPUID 80000006: 00000000-00000000-01008140-00000000\n"
+        "CPU #1\n"
+        "CPUID 00000000: 00000000-756E6547-6C65746E-49656E69\n"
+        "CPUID 80000000: 80000004-00000000-00000000-00000000\n"
+        "CPUID 80000002: 20202020-6C65746E-00000000-00000000\n";
+    m.json.processors = snapshot::ProcessorsRecord{2, 1467.2};
+    const auto holder = PlatformOver(m);
+    const std::string text = report::CpuListing(holder->Get());
+    ResetCpuBinding();
+    SetNumberFormat({});
+
+    const auto block1 = text.find("Processor 1\n");
+    ASSERT_NE(text.find("Processor 0\n"), std::string::npos);
+    ASSERT_NE(block1, std::string::npos);
+    const std::string first = text.substr(0, block1), second = text.substr(block1);
+    for (const char* line : {
+             "Processors: 2\n",
+             "  Vendor: AuthenticAMD (Advanced Micro Devices), code 3\n",
+             "  Signature: x86 Family 6 Model 8 Stepping 1, $00000681, type 0\n",
+             "  Name:  (brand text)\n",  // brand leaves in range but absent: empty, no table
+             "    31 3DNOW   Yes  3DNow! extensions\n",
+             "    28 HTT     No   Hyper-Threading technology\n",
+             "    Level 1 data: 64,0 KB, line 64 bytes, 2-Way\n",  // the locale's decimal comma
+             "    Level 2: 256,0 KB, line 64 bytes, 16-Way\n",     // family 6: always code 8
+             "  Speed: raw 1467 MHz, normalised 1467 MHz (1,5 GHz), rating 1700+\n",
+             "  Serial: 0000-0000-0000-0000-0000-0000 (000000000000000000000000), available No\n",
+             "  Errata: division flaw No, AMD erratum No\n",
+         })
+        EXPECT_NE(first.find(line), std::string::npos) << line << "in\n" << first;
+    EXPECT_NE(second.find("  Name: ntel (brand text)\n"), std::string::npos) << second;
+    EXPECT_NE(second.find("  Standard features (leaf 1 EDX): available No, 0 features\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw::cpu
