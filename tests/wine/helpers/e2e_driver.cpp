@@ -6,6 +6,7 @@
 //   e2e_driver second  EXE                              (a second copy while the first shows its box)
 //   e2e_driver front   EXE                              (a second copy meets a window with the bare caption)
 //   e2e_driver altered EXE                              (a copy with one byte changed)
+//   e2e_driver sections EXE --form nt|9x                (the whole live report, section by section)
 //
 // Exit code 0 when every check passed, 1 otherwise (each failed check is one line on stderr),
 // 77 when the locale the check needs is not available.
@@ -550,8 +551,80 @@ int ScenarioAltered(const std::wstring& exe) {
     return g_failures == 0 ? 0 : 1;
 }
 
+// The whole live report as the clipboard holds it, section by section, in the form the prefix's
+// Windows version selects: "nt" (the hardware sections the Wine machine's tables and devices offer)
+// or "9x" (the processor listing from CPUID in place of every hardware section, the ROM BIOS form).
+// Pieces must stand in this order; the report box was checked by the other scenarios.
+std::size_t Expect(const std::string& report, std::size_t from, const std::string& piece, const std::string& what) {
+    const std::size_t at = report.find(piece, from);
+    Check(at != std::string::npos, what + ": \"" + Show(Widen(piece, CP_ACP)) + "\" after offset " +
+                                       std::to_string(from) + " of \"" + Show(Widen(report, CP_ACP)) + "\"");
+    return at == std::string::npos ? from : at + piece.size();
+}
+
+void ExpectAbsent(const std::string& report, const std::string& piece, const std::string& what) {
+    Check(report.find(piece) == std::string::npos, what + ": \"" + Show(Widen(report, CP_ACP)) + "\"");
+}
+
+// Bit 28 of EDX of leaf 1: what the listing marks with " HT ".
+bool HyperThreadingFlag() {
+    unsigned eax = 1, ebx = 0, ecx = 0, edx = 0;
+    __asm__ volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+    return (edx >> 28) & 1U;
+}
+
+int ScenarioSections(const std::wstring& exe, const std::string& form) {
+    Child child;
+    if (!Start(child, exe, {})) return 1;
+    HWND box = WaitBox(child);
+    Check(box != nullptr, "the report box appears");
+    if (box == nullptr) return 1;
+    CloseBox(box);
+    Check(WaitExit(child) == 0, "the program ends with exit code 0 after its box is closed");
+    const auto c = ReadClipboard();
+    Check(c.has_text, "the clipboard holds CF_TEXT");
+    const std::string& r = c.text;
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    ::GetVersionExA(&v);
+
+    std::size_t at = Expect(r, 0, "COMPUTER " + Narrow(ComputerName()) + "\r\n", "the first line");
+    if (form == "9x") {
+        Check(v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS, "the prefix reports the Windows 9x family");
+        SYSTEM_INFO si{};
+        ::GetSystemInfo(&si);
+        const bool ht = HyperThreadingFlag();
+        unsigned packages = si.dwNumberOfProcessors;
+        if (packages > 1 && ht) packages >>= 1;
+        at = Expect(r, at, "\r\nProcessor" + std::string(packages > 1 ? "s\r\n" + std::to_string(si.dwNumberOfProcessors) + " x " : "\r\n"),
+                    "the listing header and count");
+        at = Expect(r, at, ht ? " HT at " : " at ", "the hyper-threading mark and the speed word");
+        const std::size_t speed_end = r.find("\r\n", at);
+        Check(speed_end != std::string::npos && (r.compare(speed_end - 4, 4, " MHz") == 0 || r.compare(speed_end - 4, 4, " GHz") == 0),
+              "the measured speed with its unit");
+        at = Expect(r, at, "\r\nx86 Family ", "the signature line");
+        at = Expect(r, at, "\r\n\r\nBIOS\r\n", "the ROM BIOS header");
+        at = Expect(r, at, "\r\n\r\nOPERATING SYSTEM\r\nMicrosoft Windows 98", "the operating-system line");
+        for (const char* hardware : {"MEMORY", "VIDEO ADAPTER", "SYSTEM SLOTS", "DISK", "BATTERY", "Date of installation"})
+            ExpectAbsent(r, hardware, std::string("the 9x form has no \"") + hardware + "\" piece");
+    } else {
+        Check(v.dwPlatformId == VER_PLATFORM_WIN32_NT, "the prefix reports the NT family");
+        at = Expect(r, at, "\r\n\r\nMEMORY ", "the total-memory line (Wine's table has no memory array)");
+        at = Expect(r, at, " MB\r\n", "the total-memory unit");
+        at = Expect(r, at, "\r\nVIDEO ADAPTER Wine Adapter.\r\nMax. resolution of current display is ", "the video section");
+        at = Expect(r, at, "\r\n\r\nDISK", "the disks section");
+        at = Expect(r, at, "\r\n\r\nBIOS\r\n", "the registry BIOS header");
+        at = Expect(r, at, "\r\n\r\nOPERATING SYSTEM\r\n", "the operating-system header");
+        at = Expect(r, at, ".\r\nDate of installation or a landmark upgrade: ", "the install date");
+    }
+    const std::string wine = "\r\nThat's Linux in fact.";
+    Check(r.size() >= wine.size() && r.compare(r.size() - wine.size(), wine.size(), wine) == 0,
+          "the report ends with the Wine line");
+    return g_failures == 0 ? 0 : 1;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: e2e_driver report|host|second|front|altered EXE [options] [-- ARGS...]\n");
+    std::fprintf(stderr, "usage: e2e_driver report|host|second|front|altered|sections EXE [options] [-- ARGS...]\n");
     return 2;
 }
 
@@ -564,7 +637,7 @@ int main() {
     const std::wstring scenario = argv[1];
     // A Unix path (as CTest hands it) is reached through Wine's drive Z:.
     const std::wstring exe = argv[2][0] == L'/' ? L"Z:" + std::wstring(argv[2]) : std::wstring(argv[2]);
-    std::string expect = "en", lcid = "auto";
+    std::string expect = "en", lcid = "auto", form = "nt";
     std::wstring cls;
     std::vector<std::wstring> args;
     for (int i = 3; i < argc; ++i) {
@@ -577,6 +650,7 @@ int main() {
         if (a == L"--expect") expect = Narrow(argv[++i]);
         else if (a == L"--lcid") lcid = Narrow(argv[++i]);
         else if (a == L"--class") cls = argv[++i];
+        else if (a == L"--form") form = Narrow(argv[++i]);
         else return Usage();
     }
     ::LocalFree(argv);
@@ -585,5 +659,6 @@ int main() {
     if (scenario == L"second") return ScenarioSecondCopy(exe);
     if (scenario == L"front") return ScenarioFront(exe);
     if (scenario == L"altered") return ScenarioAltered(exe);
+    if (scenario == L"sections") return ScenarioSections(exe, form);
     return Usage();
 }

@@ -1,0 +1,84 @@
+// The whole report composed from a recorded machine: each golden machine of tests/data/golden,
+// assembled once into a snapshot directory (its machine.json beside the corpus table and dump it
+// names). "Compose" is the report alone on the machine already read (platform set up, SMBIOS walk,
+// every section, both text passes); "ReadAndCompose" adds reading and validating the three files.
+// The Windows 9x machine includes its clock measurement, which the recorded clock answers at once.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "cpu/facade.h"
+#include "platform/snapshot/snapshot_io.h"
+#include "report/run_sequence.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(BW_TEST_DATA_DIR) / "golden";
+const fs::path kCorpus = fs::path(BW_SHARED_DIR) / "corpus";
+
+// machine.json plus the corpus files its source.txt names, in a directory of the bench's own.
+fs::path Assemble(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("bw-bench-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(kGolden / name / "machine.json", dir / "machine.json");
+    std::ifstream source(kGolden / name / "source.txt");
+    std::string line;
+    while (std::getline(source, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string file, path;
+        fields >> file >> path;
+        fs::copy_file(kCorpus / path, dir / file);
+    }
+    return dir;
+}
+
+void Compose(benchmark::State& state, const std::string& name) {
+    const fs::path dir = Assemble(name);
+    const bw::snapshot::Machine machine = bw::snapshot::ReadSnapshot(dir);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto holder = bw::snapshot::MakeSnapshotPlatform(machine);
+        const std::string report = bw::report::ComposeReport(holder->Get(), false);
+        bytes = report.size();
+        benchmark::DoNotOptimize(report.data());
+        bw::cpu::ResetCpuBinding();
+    }
+    state.counters["report_bytes"] = static_cast<double>(bytes);
+    fs::remove_all(dir);
+}
+
+void ReadAndCompose(benchmark::State& state, const std::string& name) {
+    const fs::path dir = Assemble(name);
+    for (auto _ : state) {
+        const bw::snapshot::Machine machine = bw::snapshot::ReadSnapshot(dir);
+        auto holder = bw::snapshot::MakeSnapshotPlatform(machine);
+        const std::string report = bw::report::ComposeReport(holder->Get(), true);
+        benchmark::DoNotOptimize(report.data());
+        bw::cpu::ResetCpuBinding();
+    }
+    fs::remove_all(dir);
+}
+
+const char* const kMachines[] = {"desktop", "notebook", "server", "old-desktop", "win98", "linux"};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const char* name : kMachines) {
+        benchmark::RegisterBenchmark((std::string("Compose/") + name).c_str(), Compose, std::string(name))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("ReadAndCompose/") + name).c_str(), ReadAndCompose,
+                                     std::string(name))
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace
