@@ -92,3 +92,25 @@ private:
 };
 
 }  // namespace bw::platform
+
+#include "platform/backends.h"
+
+namespace bw::platform {
+
+// Every topic inert; callers replace the ones they exercise.
+inline Backends InertBackends() {
+    Backends b;
+    b.system = std::make_unique<NullSystemInfo>();
+    b.desktop = std::make_unique<NullDesktop>();
+    b.smbios = std::make_unique<NullSmbiosSource>();
+    b.cpu = std::make_unique<NullCpuAccess>();
+    b.memory = std::make_unique<NullMemoryStatus>();
+    b.display = std::make_unique<NullDisplay>();
+    b.registry = std::make_unique<NullRegistry>();
+    b.rom = std::make_unique<NullRom>();
+    b.disks = std::make_unique<NullDisks>();
+    b.os = std::make_unique<NullOsVersion>();
+    return b;
+}
+
+}  // namespace bw::platform

@@ -149,17 +149,8 @@ TEST_F(CpuidCorpus, EveryDumpReadsConsistently) {
         }
 
         // The whole listing over every section: no throw, no leaf read beyond its range.
-        platform::Backends b;
-        b.system = std::make_unique<platform::NullSystemInfo>();
-        b.desktop = std::make_unique<platform::NullDesktop>();
-        b.smbios = std::make_unique<platform::NullSmbiosSource>();
+        platform::Backends b = platform::InertBackends();
         b.cpu = std::make_unique<WatchedCpu>(watched);
-        b.memory = std::make_unique<platform::NullMemoryStatus>();
-        b.display = std::make_unique<platform::NullDisplay>();
-        b.registry = std::make_unique<platform::NullRegistry>();
-        b.rom = std::make_unique<platform::NullRom>();
-        b.disks = std::make_unique<platform::NullDisks>();
-        b.os = std::make_unique<platform::NullOsVersion>();
         const auto holder = platform::HoldBackends(std::move(b));
         std::string listing;
         EXPECT_NO_THROW(listing = report::CpuListing(holder->Get()));

@@ -41,17 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned sections = static_cast<unsigned>(dump.processors.size());
     machine.json.processors = snapshot::ProcessorsRecord{std::clamp(sections, 1U, 3U), 1000.0};
 
-    platform::Backends b;
-    b.system = std::make_unique<platform::NullSystemInfo>();
-    b.desktop = std::make_unique<platform::NullDesktop>();
-    b.smbios = std::make_unique<platform::NullSmbiosSource>();
+    platform::Backends b = platform::InertBackends();
     b.cpu = snapshot::MakeCpuReplay(machine);
-    b.memory = std::make_unique<platform::NullMemoryStatus>();
-    b.display = std::make_unique<platform::NullDisplay>();
-    b.registry = std::make_unique<platform::NullRegistry>();
-    b.rom = std::make_unique<platform::NullRom>();
-    b.disks = std::make_unique<platform::NullDisks>();
-    b.os = std::make_unique<platform::NullOsVersion>();
     const auto holder = platform::HoldBackends(std::move(b));
     if (report::CpuListing(holder->Get()).empty()) __builtin_trap();
     cpu::ResetCpuBinding();

@@ -143,17 +143,8 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
         "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n";
     source.json.processors = ProcessorsRecord{2, 2394.97};
 
-    platform::Backends b;
-    b.system = std::make_unique<platform::NullSystemInfo>();
-    b.desktop = std::make_unique<platform::NullDesktop>();
-    b.smbios = std::make_unique<platform::NullSmbiosSource>();
+    platform::Backends b = platform::InertBackends();
     b.cpu = MakeCpuReplay(source);
-    b.memory = std::make_unique<platform::NullMemoryStatus>();
-    b.display = std::make_unique<platform::NullDisplay>();
-    b.registry = std::make_unique<platform::NullRegistry>();
-    b.rom = std::make_unique<platform::NullRom>();
-    b.disks = std::make_unique<platform::NullDisks>();
-    b.os = std::make_unique<platform::NullOsVersion>();
     const auto live = platform::HoldBackends(std::move(b));
 
     Machine out;

@@ -15,17 +15,9 @@ public:
 };
 
 std::unique_ptr<platform::PlatformHolder> PlatformOver(const snapshot::Machine& m) {
-    platform::Backends b;
+    platform::Backends b = platform::InertBackends();
     b.system = std::make_unique<RussianLocale>();
-    b.desktop = std::make_unique<platform::NullDesktop>();
-    b.smbios = std::make_unique<platform::NullSmbiosSource>();
     b.cpu = snapshot::MakeCpuReplay(m);
-    b.memory = std::make_unique<platform::NullMemoryStatus>();
-    b.display = std::make_unique<platform::NullDisplay>();
-    b.registry = std::make_unique<platform::NullRegistry>();
-    b.rom = std::make_unique<platform::NullRom>();
-    b.disks = std::make_unique<platform::NullDisks>();
-    b.os = std::make_unique<platform::NullOsVersion>();
     return platform::HoldBackends(std::move(b));
 }
 

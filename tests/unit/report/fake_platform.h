@@ -143,16 +143,10 @@ struct FakeMachine {
 };
 
 inline std::unique_ptr<platform::PlatformHolder> MakeFakePlatform(const FakeMachine& m, DesktopLog& log) {
-    platform::Backends b;
+    platform::Backends b = platform::InertBackends();
     b.system = std::make_unique<ScriptedSystem>(m.computer_name, m.lcid);
     b.desktop = std::make_unique<RecordingDesktop>(m.desktop, log);
-    b.smbios = std::make_unique<platform::NullSmbiosSource>();
     b.cpu = std::make_unique<TickingCpu>();
-    b.memory = std::make_unique<platform::NullMemoryStatus>();
-    b.display = std::make_unique<platform::NullDisplay>();
-    b.registry = std::make_unique<platform::NullRegistry>();
-    b.rom = std::make_unique<platform::NullRom>();
-    b.disks = std::make_unique<platform::NullDisks>();
     b.os = std::make_unique<ScriptedOs>(m.platform_id);
     return platform::HoldBackends(std::move(b));
 }

@@ -10,17 +10,8 @@ namespace bw::report {
 namespace {
 
 std::string ListingOf(const snapshot::Machine& m) {
-    platform::Backends b;
-    b.system = std::make_unique<platform::NullSystemInfo>();
-    b.desktop = std::make_unique<platform::NullDesktop>();
+    platform::Backends b = platform::InertBackends();
     b.smbios = snapshot::MakeSmbiosReplay(m);
-    b.cpu = std::make_unique<platform::NullCpuAccess>();
-    b.memory = std::make_unique<platform::NullMemoryStatus>();
-    b.display = std::make_unique<platform::NullDisplay>();
-    b.registry = std::make_unique<platform::NullRegistry>();
-    b.rom = std::make_unique<platform::NullRom>();
-    b.disks = std::make_unique<platform::NullDisks>();
-    b.os = std::make_unique<platform::NullOsVersion>();
     auto holder = platform::HoldBackends(std::move(b));
     return SmbiosListing(holder->Get());
 }
