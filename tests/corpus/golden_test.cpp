@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,11 +46,17 @@ std::vector<std::string> GoldenMachines() {
     return names;
 }
 
+// Test processes of several build trees may run at once: each directory gets a name of its own.
+std::string UniqueSuffix() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::to_string(now) + "-" + std::to_string(std::random_device{}());
+}
+
 // A snapshot directory of its own, removed again when the test ends.
 class AssembledSnapshot {
 public:
     explicit AssembledSnapshot(const std::string& name)
-        : dir_(fs::temp_directory_path() / ("bw-golden-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+        : dir_(fs::temp_directory_path() / ("bw-golden-" + name + "-" + UniqueSuffix())) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path source = kGoldenDir / name;
