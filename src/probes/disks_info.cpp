@@ -187,4 +187,18 @@ std::vector<std::uint8_t> BuildDescriptor(bool removable, const std::optional<st
     return d;
 }
 
+std::string SerialInDriverForm(std::string_view serial) {
+    std::string swapped(serial);
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(swapped.size() * 2);
+    for (const char c : swapped) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 0x0F];
+    }
+    return hex;
+}
+
 }  // namespace bw::probes

@@ -89,6 +89,11 @@ std::vector<std::uint8_t> BuildDescriptor(bool removable, const std::optional<st
                                           const std::optional<std::string>& revision,
                                           const std::optional<std::string>& serial);
 
+// A serial number that is already in reading order, written the way drivers hand ATA serials over:
+// the pair-swapped bytes as hexadecimal, which the serial's decoding (hexadecimal, then swap) turns
+// back into the text exactly, whatever characters it holds.
+std::string SerialInDriverForm(std::string_view serial);
+
 // The raw NUL-terminated text at `offset` (bounded by the buffer), absent for offset 0 or one past
 // the end; what a recording keeps of a descriptor.
 std::optional<std::string> RawDescriptorText(std::span<const std::uint8_t> descriptor, std::uint32_t offset);

@@ -69,6 +69,8 @@ public:
         if (!revision) revision = ReadSysfs(device / "firmware_rev");
         auto serial = ReadSysfs(device / "serial");
         if (!serial) serial = VpdSerial(device);
+        // sysfs gives the serial in reading order; the descriptor decoding expects the drivers' order.
+        if (serial) serial = probes::SerialInDriverForm(*serial);
         // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
         auto vendor = ReadSysfs(device / "vendor");
         if (vendor && vendor->starts_with("0x")) vendor.reset();

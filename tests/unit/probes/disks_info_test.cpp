@@ -203,5 +203,14 @@ TEST(BuildDescriptor, RoundTripsThroughTheRawTexts) {
     EXPECT_EQ(DescriptorField(d, 4), d.size());
 }
 
+// Serials read in reading order (sysfs) come out of the swapping decoding unchanged, even those that
+// look like hexadecimal or have an odd length.
+TEST(SerialInDriverForm, DecodesBackToTheSameSerial) {
+    for (const std::string serial : {"WD-WCC4E1234567", "3334", "4A4B", "S3Z9NB0K123456X", "A", "a b"}) {
+        const auto d = BuildDescriptor(false, std::nullopt, "M", std::nullopt, SerialInDriverForm(serial));
+        EXPECT_EQ(DescriptorText(d, DescriptorField(d, kSerialNumberOffset), true), serial) << serial;
+    }
+}
+
 }  // namespace
 }  // namespace bw::probes
