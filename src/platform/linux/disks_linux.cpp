@@ -49,6 +49,11 @@ std::vector<std::string> WholeDisks() {
         if (std::any_of(std::begin(kSkippedPrefixes), std::end(kSkippedPrefixes),
                         [&](std::string_view p) { return name.starts_with(p); }))
             continue;
+        // An eMMC's boot and replay-protected areas show as block devices of their own
+        // (mmcblk0boot0, mmcblk0rpmb) beside the card itself: they are parts of that one disk.
+        if (name.starts_with("mmcblk") &&
+            (name.find("boot") != std::string::npos || name.find("rpmb") != std::string::npos))
+            continue;
         std::error_code link_ec;
         if (!fs::exists(e.path() / "device", link_ec)) continue;
         names.push_back(std::move(name));

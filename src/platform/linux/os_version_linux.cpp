@@ -43,7 +43,13 @@ public:
     bool RunAndWait(const CommandRun& run) override {
         posix_spawn_file_actions_t actions;
         if (posix_spawn_file_actions_init(&actions) != 0) return false;
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.output_path.c_str(), O_WRONLY | O_TRUNC, 0);
+        // Without the redirection the child would print into our own output: then nothing runs.
+        const int redirected = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.output_path.c_str(),
+                                                                O_WRONLY | O_TRUNC, 0);
+        if (redirected != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            return false;
+        }
         std::string program = run.interpreter, flag = "/c", command = run.command;
         char* argv[] = {program.data(), flag.data(), command.data(), nullptr};
         pid_t pid = 0;
