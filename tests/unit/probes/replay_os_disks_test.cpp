@@ -1,8 +1,7 @@
 // A recorded machine answers the disk and OS probes as the machine it was recorded from.
 #include <gtest/gtest.h>
 
-#include "../osinfo/fake_os.h"
-#include "fake_disks.h"
+#include "os_disks_platform.h"
 #include "osinfo/windows_version.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
@@ -11,19 +10,7 @@
 namespace bw::snapshot {
 namespace {
 
-struct Live {
-    platform::NullSystemInfo system;
-    platform::NullDesktop desktop;
-    platform::NullSmbiosSource smbios;
-    platform::NullCpuAccess cpu;
-    platform::NullMemoryStatus memory;
-    platform::NullDisplay display;
-    testing::FakeRegistry registry;
-    platform::NullRom rom;
-    testing::FakeDisks disks;
-    testing::FakeOs os;
-    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
-};
+using Live = testing::OsDisksPlatform;
 
 void ExpectSameDisks(platform::DiskAccess& a, platform::DiskAccess& b) {
     probes::tresults_array_dv la, lb;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../osinfo/fake_os.h"
-#include "../probes/fake_disks.h"
+#include "../probes/os_disks_platform.h"
 #include "platform/null_backends.h"
 #include "report/sections.h"
 #include "report/sections_disks_os.h"
@@ -13,18 +12,7 @@ namespace {
 using probes::BuildDescriptor;
 
 // A platform whose disks, OS and registry are hand-made; the rest is inert.
-struct Rig {
-    platform::NullSystemInfo system;
-    platform::NullDesktop desktop;
-    platform::NullSmbiosSource smbios;
-    platform::NullCpuAccess cpu;
-    platform::NullMemoryStatus memory;
-    platform::NullDisplay display;
-    testing::FakeRegistry registry;
-    platform::NullRom rom;
-    testing::FakeDisks disks;
-    testing::FakeOs os;
-    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
+struct Rig : testing::OsDisksPlatform {
     std::string report = "before";
     ReportContext ctx{platform, report, nullptr, {}};
 
