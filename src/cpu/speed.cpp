@@ -44,11 +44,12 @@ double MeasureMhz(platform::CpuAccess& access) {
     const std::uint64_t c0 = access.PerformanceCounter();
     const std::uint32_t k0 = access.TickCount();
     // A tick count that never moves would spin for good: give up after a second by the
-    // performance counter, or at once when that counter stands still too.
-    const std::uint64_t f0 = access.PerformanceFrequency();
+    // performance counter, or at once when that counter stands still too. The check is reached
+    // only on such a clock, so a working one sees nothing but tick reads inside the interval.
     for (std::uint64_t spins = 0; static_cast<std::uint32_t>(access.TickCount() - k0) < 5; ++spins) {
         if (spins < kSpinsBeforeCheck || spins % kSpinsBeforeCheck != 0) continue;
         const std::uint64_t elapsed = access.PerformanceCounter() - c0;
+        const std::uint64_t f0 = access.PerformanceFrequency();
         if (elapsed == 0 || (f0 != 0 && elapsed >= f0)) break;
     }
     const std::uint64_t t1 = access.TimeStampCounter();

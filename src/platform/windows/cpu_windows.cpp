@@ -83,9 +83,11 @@ public:
     }
     std::uint32_t TickCount() override { return GetTickCount(); }
     void RunTimeCritical(const std::function<void()>& work) override {
-        // Created suspended so that the priority holds before the first instruction runs.
+        // Created suspended so that the priority holds before the first instruction runs. Windows 9x
+        // refuses to create a thread without a place for its identifier.
+        DWORD thread_id = 0;
         OwnedHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work),
-                                        CREATE_SUSPENDED, nullptr));
+                                        CREATE_SUSPENDED, &thread_id));
         if (!thread.get()) {
             work();  // no thread to be had: measure here rather than not at all
             return;

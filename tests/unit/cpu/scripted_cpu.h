@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     double mhz = 0;
     std::uint64_t frequency = 1'000'000'000;
     std::uint64_t now_ns = 0;
+    // Every clock read in order: T time stamp, C performance counter, F its frequency, K tick count.
+    std::string clock_reads;
 
     void Machine(unsigned n) {
         count = n;
@@ -98,10 +101,20 @@ public:
         return true;
     }
     void YieldSlice() override { ++yields; }
-    std::uint64_t TimeStampCounter() override { return static_cast<std::uint64_t>(static_cast<double>(Tick()) * mhz / 1000.0); }
-    std::uint64_t PerformanceCounter() override { return frequency == 0 ? 0 : Tick() * frequency / 1'000'000'000; }
-    std::uint64_t PerformanceFrequency() override { return frequency; }
+    std::uint64_t TimeStampCounter() override {
+        clock_reads += 'T';
+        return static_cast<std::uint64_t>(static_cast<double>(Tick()) * mhz / 1000.0);
+    }
+    std::uint64_t PerformanceCounter() override {
+        clock_reads += 'C';
+        return frequency == 0 ? 0 : Tick() * frequency / 1'000'000'000;
+    }
+    std::uint64_t PerformanceFrequency() override {
+        clock_reads += 'F';
+        return frequency;
+    }
     std::uint32_t TickCount() override {
+        clock_reads += 'K';
         const std::uint64_t t = Tick();
         return frozen_ticks ? 0 : static_cast<std::uint32_t>(t / 1'000'000);
     }

@@ -46,6 +46,16 @@ TEST_F(SpeedTest, MeasurementAgainstTheScriptedClock) {
     EXPECT_TRUE(cpu.set_calls.empty());  // the measurement is not pinned
 }
 
+TEST_F(SpeedTest, ClockReadsInTheMeasuredOrder) {
+    cpu.mhz = 2000;
+    MeasureMhz(cpu);
+    // Runs of tick-count reads stand for the spin; nothing else is read inside the timed interval.
+    std::string order;
+    for (const char c : cpu.clock_reads)
+        if (!(c == 'K' && order.ends_with("KK"))) order += c;
+    EXPECT_EQ(order, "TCKKTCF") << cpu.clock_reads.substr(0, 16);
+}
+
 TEST_F(SpeedTest, StoppedCountersGiveZero) {
     cpu.mhz = 2000;
     cpu.frequency = 0;
