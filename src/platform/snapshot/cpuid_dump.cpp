@@ -83,7 +83,7 @@ std::optional<Entry> ParseCpuidLine(std::string_view line) {
 }
 
 // "basic_cpuid[i]=EAX EBX ECX EDX" and "ext_cpuid[i]=…" (leaf 0x80000000 + i).
-std::optional<Entry> ParseLibcpuidLine(std::string_view line) {
+std::optional<Entry> ParseArrayFormLine(std::string_view line) {
     Cursor c{line};
     c.SkipBlanks();
     std::uint32_t base = 0;
@@ -135,7 +135,7 @@ CpuidDump ParseCpuidDump(std::string_view text) {
             continue;
         }
         auto entry = ParseCpuidLine(line);
-        if (!entry) entry = ParseLibcpuidLine(line);
+        if (!entry) entry = ParseArrayFormLine(line);
         if (!entry) continue;
         if (dump.processors.empty()) {
             dump.processors.emplace_back();
