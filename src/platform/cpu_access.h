@@ -13,8 +13,6 @@ struct CpuidRegisters {
 class CpuAccess {
 public:
     virtual ~CpuAccess() = default;
-    // Whether the CPUID instruction exists at all.
-    virtual bool HasCpuid() = 0;
     // Executes CPUID on the processor the caller currently runs on.
     virtual CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) = 0;
     // The operating system's number of logical processors (at least 1).

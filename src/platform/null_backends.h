@@ -73,7 +73,6 @@ namespace bw::platform {
 // Answers CPUID with zeros on one processor; real backends replace it.
 class NullCpuAccess : public CpuAccess {
 public:
-    bool HasCpuid() override { return false; }
     CpuidRegisters Cpuid(std::uint32_t, std::uint32_t) override { return {}; }
     unsigned ProcessorCount() override { return 1; }
     std::optional<std::uint64_t> Affinity() override { return std::nullopt; }

@@ -9,11 +9,7 @@
 #include "report/text.h"
 #include "report/vocabulary.h"
 
-// The SMBIOS reader joins the run as soon as its subsystem is part of the build.
-#if __has_include("smbios/smbios_reader.h")
 #include "smbios/smbios_reader.h"
-#define BW_HAVE_SMBIOS_READER 1
-#endif
 
 #ifndef BRINDLEWOX_PUBLISHER_URL
 #define BRINDLEWOX_PUBLISHER_URL ""
@@ -38,10 +34,8 @@ std::uint32_t PlatformFamily(platform::Platform& platform) {
 void ComposeSections(ReportContext& ctx) {
     const std::uint32_t family = PlatformFamily(ctx.platform);
     if (family == kNtFamily) {
-#ifdef BW_HAVE_SMBIOS_READER
         auto reader = std::make_unique<smbios::TSmbiosReader>(ctx.platform.smbios);
         ctx.smbios = reader.get();
-#endif
         ComposeComputerAndBoard(ctx);
         ComposeProcessorSection(ctx);
         ComposeMemorySection(ctx);
@@ -50,9 +44,7 @@ void ComposeSections(ReportContext& ctx) {
         ComposeBatterySection(ctx);
         // The reader (and every text its records hand out) ends here, after the battery section.
         ctx.smbios = nullptr;
-#ifdef BW_HAVE_SMBIOS_READER
         reader.reset();
-#endif
     } else {
         ComposeProcessorListing9x(ctx);
     }

@@ -51,7 +51,6 @@ public:
     explicit WatchedCpu(platform::CpuAccess& inner) : inner_(inner) {}
     std::vector<std::uint32_t> beyond;
 
-    bool HasCpuid() override { return inner_.HasCpuid(); }
     platform::CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t sub) override {
         const std::uint32_t base = RangeBase(RangeOfLeaf(leaf));
         if (leaf != base && leaf > inner_.Cpuid(base, 0).eax) beyond.push_back(leaf);

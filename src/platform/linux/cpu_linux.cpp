@@ -49,7 +49,6 @@ std::uint64_t Nanoseconds(clockid_t clock) {
 
 class LinuxCpuAccess final : public CpuAccess {
 public:
-    bool HasCpuid() override { return true; }  // every x86-64 processor has it
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         unsigned a = 0, b = 0, c = 0, d = 0;
         __cpuid_count(leaf, subleaf, a, b, c, d);

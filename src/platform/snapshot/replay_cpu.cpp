@@ -27,7 +27,6 @@ public:
         mask_ = count_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count_) - 1;
         all_ = mask_;
     }
-    bool HasCpuid() override { return true; }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t) override {
         if (dump_.processors.empty()) return {};
         // The processor the "scheduler" runs us on: the lowest one the mask allows.

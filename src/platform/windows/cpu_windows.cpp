@@ -47,7 +47,6 @@ public:
         get_affinity_ = Lookup<GetAffinityFn>(kernel, "GetProcessAffinityMask");
         set_affinity_ = Lookup<SetAffinityFn>(kernel, "SetProcessAffinityMask");
     }
-    bool HasCpuid() override { return true; }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         unsigned a = 0, b = 0, c = 0, d = 0;
         __cpuid_count(leaf, subleaf, a, b, c, d);

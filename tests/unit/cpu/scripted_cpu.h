@@ -81,7 +81,6 @@ public:
         mask = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     }
 
-    bool HasCpuid() override { return true; }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t) override {
         const unsigned current = Current();
         reads.emplace_back(current, leaf);
