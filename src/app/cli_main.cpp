@@ -111,7 +111,9 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
             throw UsageError{"unexpected argument '" + std::string(arg) + "'"};
         }
     }
-    if (o.snapshot && o.save_snapshot && *o.snapshot == *o.save_snapshot)
+    // Saving over the snapshot being read would replace what it holds with what its replay answers.
+    if (o.snapshot && o.save_snapshot &&
+        (*o.snapshot == *o.save_snapshot || bw::snapshot::SameDirectory(*o.snapshot, *o.save_snapshot)))
         throw UsageError{"--snapshot and --save-snapshot name the same directory"};
     return o;
 }

@@ -9,9 +9,6 @@
 namespace bw::smbios {
 namespace {
 
-// A table far larger than any firmware's is a broken answer, not something to allocate.
-constexpr std::uint32_t kMaxTableSize = 16u << 20;
-
 bool HasAnchor(std::span<const std::uint8_t> bytes, std::string_view anchor) {
     return bytes.size() >= anchor.size() &&
            std::equal(anchor.begin(), anchor.end(), bytes.begin(),

@@ -12,6 +12,9 @@
 namespace bw::smbios {
 
 inline constexpr std::size_t kRawHeaderSize = 8;
+// A table far larger than any firmware's is a broken answer, not something to allocate; every
+// source (the live readers and a snapshot's smbios.bin) stops here.
+inline constexpr std::uint32_t kMaxTableSize = 16u << 20;
 
 std::vector<std::uint8_t> MakeRawBlock(std::uint8_t major, std::uint8_t minor, std::uint8_t revision,
                                        std::span<const std::uint8_t> table);

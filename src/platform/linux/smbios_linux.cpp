@@ -52,7 +52,7 @@ FileRead ReadWhole(const char* path) {
             return r;
         }
         r.bytes.insert(r.bytes.end(), buf, buf + n);
-        if (r.bytes.size() > (64u << 20)) {  // no firmware table is this large
+        if (r.bytes.size() > smbios::kMaxTableSize) {
             r.error = EFBIG;
             r.bytes.clear();
             return r;

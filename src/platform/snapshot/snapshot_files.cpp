@@ -1,143 +1,209 @@
-// The snapshot directory: machine.json, smbios.bin and cpuid.txt, each optional.
-// Plain C file access and the oldest directory calls, so the Windows programs load on old systems
-// (the C++ filesystem library imports functions Windows 98 and 2000 lack).
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+// The snapshot directory: machine.json, smbios.bin and cpuid.txt, each optional. Reads take regular
+// files only, each up to its cap; a save replaces all three files or, failing, leaves the folder as
+// it was.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
+#include "platform/snapshot/snapshot_dir.h"
 #include "platform/snapshot/snapshot_io.h"
+#include "smbios/raw_block.h"
 
 namespace bw::snapshot {
 namespace {
 
-constexpr const char* kJsonFile = "machine.json";
-constexpr const char* kSmbiosFile = "smbios.bin";
-constexpr const char* kCpuidFile = "cpuid.txt";
+constexpr std::string_view kJsonFile = "machine.json";
+constexpr std::string_view kSmbiosFile = "smbios.bin";
+constexpr std::string_view kCpuidFile = "cpuid.txt";
 
-enum class Kind { Missing, File, Directory };
+// A recorded machine.json is a few KiB; a CPUID dump about 4 KiB a logical processor. The table
+// file holds at most the largest table the live readers accept, behind its header or entry point.
+constexpr std::size_t kJsonCap = std::size_t{1} << 20;
+constexpr std::size_t kCpuidCap = std::size_t{8} << 20;
+constexpr std::size_t kSmbiosCap = smbios::kMaxTableSize + 4096;
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-Kind KindOf(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Directory : Kind::File;
-}
-bool MakeDirectory(const std::string& path) {
-    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
-#else
-constexpr char kSeparator = '/';
-bool IsSeparator(char c) { return c == '/'; }
-
-Kind KindOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return Kind::Missing;
-    return S_ISDIR(info.st_mode) ? Kind::Directory : Kind::File;
-}
-bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST; }
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-#endif
-
-std::string Join(const std::string& dir, const char* name) {
-    if (dir.empty() || IsSeparator(dir.back())) return dir + name;
-    return dir + kSeparator + name;
-}
-
-// The directory and every missing parent.
-bool MakeDirectories(const std::string& path) {
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && !IsSeparator(path[i])) continue;
-        const std::string prefix = path.substr(0, i);
-        if (IsSeparator(prefix.back()) || (prefix.size() == 2 && prefix[1] == ':')) continue;  // root, drive
-        if (KindOf(prefix) == Kind::Directory) continue;
-        if (!MakeDirectory(prefix)) return false;
-    }
-    return KindOf(path) == Kind::Directory;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct FileCap {
+    std::string_view name;
+    std::size_t cap;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr std::array kFiles{FileCap{kJsonFile, kJsonCap}, FileCap{kSmbiosFile, kSmbiosCap},
+                            FileCap{kCpuidFile, kCpuidCap}};
 
-std::string Reason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
-
-// The whole file, or nothing when it does not exist; any other failure is an error naming the file.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const Kind kind = KindOf(path);
-    if (kind == Kind::Missing) return std::nullopt;
-    if (kind == Kind::Directory) throw SnapshotError(path + ": is a directory, not a file");
-    errno = 0;
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw SnapshotError(path + ": cannot be opened for reading" + Reason());
-    std::string bytes;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-    if (std::ferror(file.get())) throw SnapshotError(path + ": read failed" + Reason());
-    return bytes;
+std::size_t CapOf(std::string_view name) {
+    for (const FileCap& f : kFiles)
+        if (f.name == name) return f.cap;
+    return 0;
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    errno = 0;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw SnapshotError(path + ": cannot be opened for writing" + Reason());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    if (!written || std::fclose(file.release()) != 0) throw SnapshotError(path + ": write failed" + Reason());
+// The whole file, or nothing when nothing stands at its name; any other failure names the file.
+std::optional<std::string> ReadFile(const dir::Directory& folder, std::string_view name) {
+    dir::FileRead r = folder.Read(name, CapOf(name));
+    switch (r.status) {
+        case dir::FileRead::Status::Read:
+            return std::move(r.bytes);
+        case dir::FileRead::Status::Missing:
+            return std::nullopt;
+        case dir::FileRead::Status::Refused:
+            throw SnapshotError(folder.PathOf(name) + ": " + r.reason);
+        case dir::FileRead::Status::Failed:
+            break;
+    }
+    throw SnapshotError(folder.PathOf(name) + ": cannot be read: " + r.reason);
 }
 
-void RemoveStale(const std::string& path) {
-    if (KindOf(path) == Kind::Missing) return;
-    if (!RemoveFile(path)) throw SnapshotError(path + ": cannot remove the old file");
+dir::Directory OpenSnapshot(const std::string& path) {
+    std::string reason;
+    bool missing = false;
+    auto folder = dir::Directory::Open(path, reason, missing);
+    if (folder) return std::move(*folder);
+    if (missing) throw SnapshotError(path + ": not a snapshot directory (" + reason + ")");
+    throw SnapshotError(path + ": cannot open the snapshot directory: " + reason);
+}
+
+// One save: every new file is first written under a fresh name; then each old file is moved aside
+// and each new one moved into its place. Anything failing on the way undoes what was done, so the
+// folder holds either all new files or exactly what it held before.
+class StagedSave {
+public:
+    explicit StagedSave(const dir::Directory& folder) : folder_(folder) {}
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+    ~StagedSave() {
+        if (!committed_) Undo();
+    }
+
+    void Stage(std::string_view name, std::string_view bytes) {
+        std::string reason;
+        auto temp = folder_.WriteNew(name, bytes, reason);
+        if (!temp) Fail(name, "cannot be written: " + reason);
+        staged_.push_back({std::string(name), std::move(*temp)});
+    }
+
+    // Old files aside (every one of the three, so that a part the machine lacks is gone after a
+    // successful save), then the new ones in.
+    void Commit() {
+        for (const FileCap& f : kFiles) {
+            std::string reason;
+            if (folder_.Look(f.name, reason) == dir::Entry::Missing) {
+                if (!reason.empty()) Fail(f.name, "cannot be replaced: " + reason);
+                continue;
+            }
+            for (int attempt = 0;; ++attempt) {
+                std::string aside = dir::FreshName(f.name, "old");
+                if (folder_.RenameNoReplace(f.name, aside, reason)) {
+                    aside_.push_back({std::string(f.name), std::move(aside)});
+                    break;
+                }
+                if (attempt == 3) Fail(f.name, "cannot be replaced: " + reason);
+            }
+        }
+        for (Move& m : staged_) {
+            std::string reason;
+            if (!folder_.RenameNoReplace(m.temp, m.name, reason)) Fail(m.name, "cannot be put in place: " + reason);
+            m.placed = true;
+        }
+        committed_ = true;
+        std::string ignored;  // the save stands; an old copy left over would be only clutter
+        for (const Move& m : aside_) folder_.Remove(m.temp, ignored);
+    }
+
+    // A place the save must not touch: a folder where a file goes.
+    void RefuseFolders() {
+        for (const FileCap& f : kFiles) {
+            std::string reason;
+            if (folder_.Look(f.name, reason) == dir::Entry::Directory)
+                Fail(f.name, "a directory stands where the file goes");
+        }
+    }
+
+private:
+    struct Move {
+        std::string name, temp;  // the file's own name, and the fresh name it has meanwhile
+        bool placed = false;
+    };
+
+    [[noreturn]] void Fail(std::string_view name, const std::string& why) const {
+        throw SnapshotError(folder_.PathOf(name) + ": " + why + " (the snapshot directory is left as it was)");
+    }
+
+    void Undo() {
+        std::string ignored;
+        for (const Move& m : staged_) folder_.Remove(m.placed ? m.name : m.temp, ignored);
+        for (const Move& m : aside_) folder_.RenameNoReplace(m.temp, m.name, ignored);
+    }
+
+    const dir::Directory& folder_;
+    std::vector<Move> staged_, aside_;
+    bool committed_ = false;
+};
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
 Machine ReadSnapshot(const std::string& dir) {
-    if (KindOf(dir) != Kind::Directory) throw SnapshotError(dir + ": not a snapshot directory");
+    const dir::Directory folder = OpenSnapshot(dir);
     Machine machine;
-    const std::string json_file = Join(dir, kJsonFile);
-    if (auto text = ReadWholeFile(json_file)) machine.json = ParseMachineJson(*text, json_file);
-    if (auto bytes = ReadWholeFile(Join(dir, kSmbiosFile)))
+    if (auto text = ReadFile(folder, kJsonFile)) machine.json = ParseMachineJson(*text, folder.PathOf(kJsonFile));
+    if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
-    if (auto text = ReadWholeFile(Join(dir, kCpuidFile))) machine.cpuid_txt = std::move(*text);
+        bytes.reset();
+        // Checked here, where the folder is known, so the message names the file as a user finds it.
+        try {
+            (void)smbios::RawBlockFromSmbiosBin(*machine.smbios_bin);
+        } catch (const std::runtime_error& e) {
+            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + e.what());
+        }
+    }
+    if (auto text = ReadFile(folder, kCpuidFile)) machine.cpuid_txt = std::move(*text);
     return machine;
 }
 
 void WriteSnapshot(const Machine& machine, const std::string& dir) {
-    if (dir.empty() || !MakeDirectories(dir)) throw SnapshotError(dir + ": cannot create the snapshot directory");
-    const std::string json_file = Join(dir, kJsonFile);
+    if (dir.empty()) throw SnapshotError("cannot create the snapshot directory: no name given");
     const std::string text = MachineJsonText(machine.json);
     // What is written must read back: a recorder handing up values the format cannot hold fails here,
-    // not later when the snapshot is replayed.
-    ParseMachineJson(text, json_file);
-    WriteWholeFile(json_file, text);
+    // before anything is written, not later when the snapshot is replayed.
+    ParseMachineJson(text, std::string(kJsonFile));
+    struct Part {
+        std::string_view name;
+        std::optional<std::string_view> bytes;
+    };
+    const std::array<Part, 3> parts{
+        Part{kJsonFile, text},
+        Part{kSmbiosFile, machine.smbios_bin ? std::optional(AsText(*machine.smbios_bin)) : std::nullopt},
+        Part{kCpuidFile, machine.cpuid_txt ? std::optional<std::string_view>(*machine.cpuid_txt) : std::nullopt},
+    };
+    for (const Part& p : parts) {
+        if (p.bytes && p.bytes->size() > CapOf(p.name))
+            throw SnapshotError(dir + ": " + std::string(p.name) + " would be " + std::to_string(p.bytes->size()) +
+                                " bytes long, more than the " + std::to_string(CapOf(p.name)) +
+                                " a snapshot may hold; nothing was saved");
+    }
 
-    const std::string smbios_file = Join(dir, kSmbiosFile);
-    if (machine.smbios_bin) {
-        WriteWholeFile(smbios_file, std::string_view(reinterpret_cast<const char*>(machine.smbios_bin->data()),
-                                                     machine.smbios_bin->size()));
-    } else {
-        RemoveStale(smbios_file);
-    }
-    const std::string cpuid_file = Join(dir, kCpuidFile);
-    if (machine.cpuid_txt) {
-        WriteWholeFile(cpuid_file, *machine.cpuid_txt);
-    } else {
-        RemoveStale(cpuid_file);
-    }
+    std::string reason;
+    const auto folder = dir::Directory::Create(dir, reason);
+    if (!folder) throw SnapshotError(dir + ": cannot create the snapshot directory: " + reason);
+    StagedSave save(*folder);
+    save.RefuseFolders();
+    for (const Part& p : parts)
+        if (p.bytes) save.Stage(p.name, *p.bytes);
+    save.Commit();
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+    std::string reason;
+    bool missing = false;
+    const auto first = dir::Directory::Open(a, reason, missing);
+    const auto second = first ? dir::Directory::Open(b, reason, missing) : std::nullopt;
+    if (!second) return false;
+    const auto id = first->Id();
+    return id && id == second->Id();
 }
 
 }  // namespace bw::snapshot

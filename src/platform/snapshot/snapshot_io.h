@@ -22,11 +22,15 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
 // Model -> machine.json text: pretty-printed, keys in a fixed order, ending with a line break.
 std::string MachineJsonText(const MachineJson& json);
 
-// Reads every file of a snapshot directory; a missing file is an absent part, never an error.
+// Reads every file of a snapshot directory; a file of which nothing stands at its name is an absent
+// part. Anything else that cannot be read (a dangling link, a folder the user may not search, a
+// fifo, a file over its cap) is an error naming the file and the reason.
 Machine ReadSnapshot(const std::string& dir);
 // Writes the machine into dir (created with its parents when missing); parts the machine lacks are
-// removed from dir.
+// removed from dir. All or nothing: a save that fails leaves dir as it was.
 void WriteSnapshot(const Machine& machine, const std::string& dir);
+// Whether both paths lead to one existing folder (A, A/, ./A and a link to A all do).
+bool SameDirectory(const std::string& a, const std::string& b);
 
 // A platform answering from the recorded machine (which must outlive it), with an inert desktop.
 std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& machine);

@@ -1,0 +1,74 @@
+// The snapshot directory as the operating system sees it. The folder is opened once and every file
+// is named relative to it, so a folder renamed or swapped for a link while the tool works cannot send
+// its reads or writes elsewhere. Files are read only when they are regular files, up to a size cap;
+// files are written only as new files of fresh names (never through a link), then renamed into place.
+// Every failure comes back as the system's reason ("Permission denied"), never as an exception.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace bw::snapshot::dir {
+
+// What stands at a name in the folder, a link taken as it stands.
+enum class Entry { Missing, File, Directory };
+
+struct FileRead {
+    // Refused: something stands at the name that is not to be read (a fifo, a device, a folder,
+    // a file over its cap). Failed: the system could not look or read.
+    enum class Status { Read, Missing, Refused, Failed };
+    Status status = Status::Missing;
+    std::string bytes;   // Read: the whole file
+    std::string reason;  // why not: "is a fifo, not a regular file", "Too many levels of symbolic links"
+};
+
+// Two names of one folder give equal identities.
+struct FolderId {
+    std::uint64_t volume = 0, file = 0;
+    std::string full_path;  // where the system gives no file number: the canonical path
+    friend bool operator==(const FolderId&, const FolderId&) = default;
+};
+
+class Directory {
+public:
+    // An existing folder; nullopt with the reason when it cannot be opened. `missing` tells that
+    // nothing (or no folder) stands at the path.
+    static std::optional<Directory> Open(const std::string& path, std::string& reason, bool& missing);
+    // The folder, made first with its missing parents.
+    static std::optional<Directory> Create(const std::string& path, std::string& reason);
+
+    Directory(Directory&& other) noexcept;
+    Directory& operator=(Directory&& other) noexcept;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory();
+
+    // The name as messages show it: the folder's path joined with the name.
+    std::string PathOf(std::string_view name) const;
+    std::optional<FolderId> Id() const;
+
+    // The whole file when it is a regular file of at most `cap` bytes (links followed). Missing only
+    // when nothing at all stands at the name; a dangling link or an unreadable folder is a failure.
+    FileRead Read(std::string_view name, std::size_t cap) const;
+    Entry Look(std::string_view name, std::string& reason) const;
+    // A new file holding `bytes`, under a fresh name that starts with `stem`; nullopt with the reason
+    // when it cannot be made or written in full (flushed to the disk before it counts as written).
+    std::optional<std::string> WriteNew(std::string_view stem, std::string_view bytes, std::string& reason) const;
+    // Renames within the folder; fails rather than replace anything that stands at `to`.
+    bool RenameNoReplace(std::string_view from, std::string_view to, std::string& reason) const;
+    // Removes a file; a missing one counts as removed.
+    bool Remove(std::string_view name, std::string& reason) const;
+
+private:
+    Directory(std::string path, std::intptr_t handle) : path_(std::move(path)), handle_(handle) {}
+    std::string path_;
+    std::intptr_t handle_;  // the open folder (a file descriptor, or a Windows handle that pins it)
+};
+
+// A fresh file name in the folder's hidden form: ".stem.<unique>.<suffix>".
+std::string FreshName(std::string_view stem, std::string_view suffix);
+
+}  // namespace bw::snapshot::dir

@@ -1,0 +1,256 @@
+// The snapshot directory on Linux (and other POSIX systems): one descriptor for the folder, and
+// every file opened, made, renamed and removed relative to it.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/snapshot/snapshot_dir.h"
+
+namespace bw::snapshot::dir {
+namespace {
+
+#ifdef O_PATH
+// The folder is only ever a base for names: a folder the user may search but not list still works.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+std::string Reason(int error) { return std::strerror(error); }
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// What a name that is no regular file holds, for the message.
+std::string NotAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a directory, not a file";
+    if (S_ISFIFO(mode)) return "is a fifo, not a regular file";
+    if (S_ISCHR(mode)) return "is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "is a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    return "is not a regular file";
+}
+
+std::string TooLarge(std::uint64_t size, std::size_t cap) {
+    return "is " + std::to_string(size) + " bytes long, more than the " + std::to_string(cap) + " it may hold";
+}
+
+FileRead Failed(std::string reason) { return {FileRead::Status::Failed, {}, std::move(reason)}; }
+FileRead Refused(std::string reason) { return {FileRead::Status::Refused, {}, std::move(reason)}; }
+
+// The whole regular file behind an open descriptor, at most `cap` bytes.
+FileRead ReadOpened(int fd, std::size_t cap) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return Failed(Reason(errno));
+    if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
+    if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
+    // Opened without blocking so a fifo swapped in could not hang the open; a regular file reads
+    // the same either way, but blocking reads are the plain form.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FileRead r{FileRead::Status::Read, {}, {}};
+    r.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return r;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Failed(Reason(errno));
+        }
+        if (r.bytes.size() + static_cast<std::size_t>(n) > cap)  // grown while being read
+            return Refused(TooLarge(r.bytes.size() + static_cast<std::size_t>(n), cap));
+        r.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool WriteFully(int fd, std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = Reason(errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::optional<Directory> Directory::Open(const std::string& path, std::string& reason, bool& missing) {
+    missing = false;
+    const int fd = ::open(path.c_str(), kFolderFlags);
+    if (fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        reason = Reason(errno);
+        return std::nullopt;
+    }
+    return Directory(path, fd);
+}
+
+std::optional<Directory> Directory::Create(const std::string& path, std::string& reason) {
+    // Each missing folder of the path in turn, the root and the leading ones kept as they are.
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        if (path[i - 1] == '/') continue;
+        const std::string prefix = path.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0777) == 0 || errno == EEXIST) continue;
+        const int error = errno;
+        if (IsFolder(prefix)) continue;  // e.g. a folder we may not write into, but may enter
+        reason = Reason(error);
+        return std::nullopt;
+    }
+    bool missing = false;
+    return Open(path, reason, missing);
+}
+
+Directory::Directory(Directory&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) ::close(static_cast<int>(handle_));
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+Directory::~Directory() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+std::string Directory::PathOf(std::string_view name) const {
+    if (path_.empty() || path_.back() == '/') return path_ + std::string(name);
+    return path_ + "/" + std::string(name);
+}
+
+std::optional<FolderId> Directory::Id() const {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle_), &info) != 0) return std::nullopt;
+    return FolderId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), {}};
+}
+
+FileRead Directory::Read(std::string_view name, std::size_t cap) const {
+    const int folder = static_cast<int>(handle_);
+    const std::string file(name);
+    // Looked at before opening, so that a link to a device never opens it (opening some devices
+    // acts on them); the opened file is checked again, as the name may change in between.
+    struct stat info {};
+    if (::fstatat(folder, file.c_str(), &info, 0) != 0) {
+        const int error = errno;
+        if (error != ENOENT) return Failed(Reason(error));
+        struct stat link {};
+        if (::fstatat(folder, file.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
+            return Failed("a symbolic link to nothing (" + Reason(error) + ")");
+        if (errno == ENOENT) return {FileRead::Status::Missing, {}, {}};
+        return Failed(Reason(errno));
+    }
+    if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
+    if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
+    const Fd fd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return Failed(Reason(errno));
+    return ReadOpened(fd.get(), cap);
+}
+
+Entry Directory::Look(std::string_view name, std::string& reason) const {
+    struct stat info {};
+    if (::fstatat(static_cast<int>(handle_), std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) reason = Reason(errno);
+        return Entry::Missing;
+    }
+    return S_ISDIR(info.st_mode) ? Entry::Directory : Entry::File;
+}
+
+std::optional<std::string> Directory::WriteNew(std::string_view stem, std::string_view bytes,
+                                               std::string& reason) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = FreshName(stem, "tmp");
+        // O_EXCL with O_NOFOLLOW: a link or file planted at the name makes the open fail, never
+        // redirects the write.
+        Fd fd(::openat(static_cast<int>(handle_), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) continue;
+            reason = Reason(errno);
+            return std::nullopt;
+        }
+        const bool written = WriteFully(fd.get(), bytes, reason);
+        bool flushed = written;
+        if (written && ::fsync(fd.get()) != 0) {
+            reason = Reason(errno);
+            flushed = false;
+        }
+        bool closed = ::close(fd.release()) == 0;
+        if (flushed && !closed) reason = Reason(errno);
+        if (flushed && closed) return name;
+        ::unlinkat(static_cast<int>(handle_), name.c_str(), 0);
+        return std::nullopt;
+    }
+    reason = "no fresh temporary name was free";
+    return std::nullopt;
+}
+
+bool Directory::RenameNoReplace(std::string_view from, std::string_view to, std::string& reason) const {
+    const int folder = static_cast<int>(handle_);
+    const std::string source(from), target(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(folder, source.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        reason = Reason(errno);
+        return false;
+    }
+#endif
+    // The file system cannot refuse to replace: look first.
+    struct stat info {};
+    if (::fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        reason = Reason(EEXIST);
+        return false;
+    }
+    if (::renameat(folder, source.c_str(), folder, target.c_str()) == 0) return true;
+    reason = Reason(errno);
+    return false;
+}
+
+bool Directory::Remove(std::string_view name, std::string& reason) const {
+    if (::unlinkat(static_cast<int>(handle_), std::string(name).c_str(), 0) == 0 || errno == ENOENT) return true;
+    reason = Reason(errno);
+    return false;
+}
+
+std::string FreshName(std::string_view stem, std::string_view suffix) {
+    static unsigned counter = 0;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char unique[48];
+    std::snprintf(unique, sizeof unique, "%lx%lx%x", static_cast<unsigned long>(::getpid()),
+                  static_cast<unsigned long>(now.tv_nsec), ++counter);
+    return "." + std::string(stem) + "." + unique + "." + std::string(suffix);
+}
+
+}  // namespace bw::snapshot::dir
+#endif
