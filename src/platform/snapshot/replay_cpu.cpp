@@ -23,7 +23,7 @@ public:
         count_ = m.json.processors ? m.json.processors->count : std::max(sections, 1U);
         if (count_ == 0) count_ = 1;
         mhz_ = m.json.processors ? m.json.processors->clock_mhz : 0;
-        if (!(mhz_ > 0)) mhz_ = 0;
+        if (!(mhz_ > 0) || !std::isfinite(mhz_)) mhz_ = 0;
         mask_ = count_ >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count_) - 1;
         all_ = mask_;
     }
@@ -46,7 +46,9 @@ public:
     }
     void YieldSlice() override {}
     std::uint64_t TimeStampCounter() override {
-        return static_cast<std::uint64_t>(static_cast<long double>(Advance()) * mhz_ / 1000.0L);
+        // A counter wraps at 64 bits; whatever clock a machine holds, the conversion stays in range.
+        const long double ticks = static_cast<long double>(Advance()) * mhz_ / 1000.0L;
+        return static_cast<std::uint64_t>(std::fmod(ticks, 18446744073709551616.0L));
     }
     std::uint64_t PerformanceCounter() override { return Advance() / (1'000'000'000 / kCounterHz); }
     std::uint64_t PerformanceFrequency() override { return kCounterHz; }

@@ -162,7 +162,8 @@ public:
         };
         if (node.value.is_number_unsigned()) {
             const auto v = node.value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(max)) Fail(node, range() + ", found " + std::to_string(v));
+            if (v > static_cast<std::uint64_t>(max) || (min > 0 && v < static_cast<std::uint64_t>(min)))
+                Fail(node, range() + ", found " + std::to_string(v));
             return static_cast<std::int64_t>(v);
         }
         if (node.value.is_number_integer()) {
@@ -173,10 +174,16 @@ public:
         Fail(node, range() + ", found " + Describe(node.value));
     }
 
-    double NonNegativeNumber(const Node& node) const {
-        if (!node.value.is_number()) Fail(node, std::string("expected a number, found ") + node.value.type_name());
+    double Number(const Node& node, double max) const {
+        char range[64];
+        std::snprintf(range, sizeof range, "expected a number from 0 to %.0f, found ", max);
+        if (!node.value.is_number()) Fail(node, range + std::string(node.value.type_name()));
         const auto v = node.value.get<double>();
-        if (!std::isfinite(v) || v < 0) Fail(node, "expected a number of 0 or more");
+        if (!(v >= 0 && v <= max)) {
+            char found[32];
+            std::snprintf(found, sizeof found, "%g", v);
+            Fail(node, range + std::string(found));
+        }
         return v;
     }
 
@@ -368,14 +375,18 @@ MemoryRecord ReadMemory(const JsonReader& r, const Node& node) {
     return memory;
 }
 
+// As many logical processors as a platform can report (the count is apart from the processors the
+// program pins, which are at most 32).
+constexpr std::int64_t kMaxProcessors = std::numeric_limits<std::uint32_t>::max();
+// A clock a thousand times any processor's: the simulated time-stamp counter stays far inside 64
+// bits for any run.
+constexpr double kMaxClockMhz = 1'000'000;
+
 ProcessorsRecord ReadProcessors(const JsonReader& r, const Node& node) {
     r.RequireObject(node, {"count", "clock_mhz"});
     ProcessorsRecord processors;
-    if (auto n = r.Find(node, "count")) {
-        processors.count = static_cast<unsigned>(r.Unsigned(*n, 64));  // one bit each in an affinity mask
-        if (processors.count == 0) r.Fail(*n, "expected an integer from 1 to 64, found 0");
-    }
-    if (auto n = r.Find(node, "clock_mhz")) processors.clock_mhz = r.NonNegativeNumber(*n);
+    if (auto n = r.Find(node, "count")) processors.count = static_cast<unsigned>(r.Signed(*n, 1, kMaxProcessors));
+    if (auto n = r.Find(node, "clock_mhz")) processors.clock_mhz = r.Number(*n, kMaxClockMhz);
     return processors;
 }
 
@@ -477,11 +488,19 @@ std::string RomAddress(std::uint32_t address) {
     return out;
 }
 
-// nlohmann prefixes its own error code and position; keep the reason only.
+// nlohmann's text leads with its error code and, for a syntax error, the position ("[json.exception.
+// parse_error.101] parse error at line 1, column 10: syntax error while parsing value - invalid
+// string: missing closing quote; last read: '"AB'"). The position is given apart; the reason stays
+// whole.
 std::string JsonReason(const json::exception& e) {
-    const std::string what = e.what();
-    const auto colon = what.rfind(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    std::string_view what = e.what();
+    if (what.starts_with("[json.exception.")) {
+        if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+    }
+    if (what.starts_with("parse error")) {
+        if (const auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    }
+    return std::string(what);
 }
 
 }  // namespace

@@ -112,6 +112,31 @@ TEST_F(SnapshotFiles, SameDirectoryComparesTheFoldersThemselves) {
 #endif
 }
 
+TEST_F(SnapshotFiles, MessagesSayWhichFileAndWhy) {
+    Put(dir_ / "smbios.bin", "abc");
+    EXPECT_EQ(ReadError(), (dir_ / "smbios.bin").string() + ": 3 bytes, shorter than the 8-byte raw-SMBIOS header");
+
+    Put(dir_ / "plain", "a file, not a folder");
+    const auto save_error = [&](const std::string& target) -> std::string {
+        try {
+            WriteSnapshot(SmallMachine(), target);
+        } catch (const SnapshotError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string under_file = (dir_ / "plain" / "snap").string();
+    const std::string too_long = (dir_ / std::string(300, 'n')).string();
+#ifdef _WIN32
+    EXPECT_EQ(save_error(under_file).rfind(under_file + ": cannot create the snapshot directory: ", 0), 0u);
+    EXPECT_NE(save_error(too_long).find(": cannot create the snapshot directory: the path is too long ("),
+              std::string::npos);
+#else
+    EXPECT_EQ(save_error(under_file), under_file + ": cannot create the snapshot directory: Not a directory");
+    EXPECT_EQ(save_error(too_long), too_long + ": cannot create the snapshot directory: File name too long");
+#endif
+}
+
 #ifndef _WIN32
 
 TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {

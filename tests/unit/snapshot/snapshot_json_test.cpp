@@ -130,8 +130,11 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
     const std::string identify_short = R"({"disks": [{"drive": 0, "identify": ")" + std::string(1022, 'a') + "\"}]}";
     const std::string identify_bad = R"({"disks": [{"drive": 1, "identify": ")" + std::string(1022, 'a') + "zz\"}]}";
     const Case cases[] = {
-        {"{", "snap/machine.json: not valid JSON at byte"},
-        {"1e999999", "snap/machine.json: not valid JSON: "},
+        {"{", "snap/machine.json: not valid JSON at byte 2: syntax error while parsing object key - unexpected end "
+              "of input; expected string literal"},
+        {R"({"a": "AB)", "snap/machine.json: not valid JSON at byte 10: syntax error while parsing value - invalid "
+                         "string: missing closing quote; last read: '\"AB'"},
+        {"1e999999", "snap/machine.json: not valid JSON: number overflow parsing '1e999999'"},
         {"[1, 2]", "snap/machine.json: top level: expected an object, found array"},
         {R"({"computer_nmae": "X"})", "snap/machine.json: computer_nmae: unknown field"},
         {R"({"format": "other"})", "format: expected \"brindlewox-snapshot\""},
@@ -167,8 +170,14 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"display": {"modes": [[640]]}})", "display.modes[0]: expected [width, height]"},
         {R"({"display": {"modes": [[640, -480]]}})", "display.modes[0][1]: expected an integer from 0"},
         {R"({"memory": {"total_physical": -5}})", "memory.total_physical: expected an integer from 0"},
-        {R"({"processors": {"count": 0}})", "processors.count: expected an integer from 1 to 64, found 0"},
-        {R"({"processors": {"clock_mhz": -1}})", "processors.clock_mhz: expected a number of 0 or more"},
+        {R"({"processors": {"count": 0}})", "processors.count: expected an integer from 1 to 4294967295, found 0"},
+        {R"({"processors": {"count": 4294967296}})", "processors.count: expected an integer from 1 to 4294967295, "
+                                                    "found 4294967296"},
+        {R"({"processors": {"clock_mhz": -1}})", "processors.clock_mhz: expected a number from 0 to 1000000, found -1"},
+        {R"({"processors": {"clock_mhz": 1e300}})",
+         "processors.clock_mhz: expected a number from 0 to 1000000, found 1e+300"},
+        {R"({"processors": {"clock_mhz": "fast"}})",
+         "processors.clock_mhz: expected a number from 0 to 1000000, found string"},
         {R"({"disks": {"drive": 0}})", "disks: expected an array, found object"},
         {R"({"disks": [{"size": 1}]})", "disks[0]: missing field \"drive\""},
         {R"({"disks": [{"drive": 16}]})", "disks[0].drive: expected an integer from 0 to 15, found 16"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "../report/fake_platform.h"
 #include "platform/snapshot/snapshot_io.h"
@@ -33,6 +34,36 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         std::filesystem::remove_all(dir);
     }
     report::SetUseRussian(false);
+}
+
+// A server of more logical processors than an affinity mask has bits: the count survives a save
+// of its replay.
+TEST(SnapshotRoundTrip, MachinesOfManyProcessorsSaveAgain) {
+    Machine server;
+    for (int p = 0; p < 65; ++p)
+        server.cpuid_txt = server.cpuid_txt.value_or("") + "CPU #" + std::to_string(p) +
+                           "\nCPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n";
+    server.json.processors = ProcessorsRecord{128, 2400};
+    for (const bool with_count : {true, false}) {
+        if (!with_count) server.json.processors.reset();  // the count is then the dump's 65 sections
+        auto replay = MakeSnapshotPlatform(server);
+        const Machine again = RecordMachine(replay->Get());
+        ASSERT_TRUE(again.json.processors);
+        EXPECT_EQ(again.json.processors->count, with_count ? 128u : 65u);
+        EXPECT_NO_THROW(ParseMachineJson(MachineJsonText(again.json), "machine.json"));
+    }
+}
+
+// machine.json cannot hold such a clock; a machine made otherwise still gets a counter that wraps
+// as a real one does instead of a conversion out of range (the float-cast-overflow check sees it).
+TEST(SnapshotRoundTrip, AnyClockFigureGivesACounterInRange) {
+    for (const double mhz : {1e300, std::numeric_limits<double>::infinity()}) {
+        Machine m;
+        m.json.processors = ProcessorsRecord{1, mhz};
+        auto replay = MakeSnapshotPlatform(m);
+        replay->Get().cpu.TimeStampCounter();
+        EXPECT_NO_THROW(RecordMachine(replay->Get()));
+    }
 }
 
 }  // namespace
