@@ -118,7 +118,10 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
     return o;
 }
 
-void Fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+// Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, bw::report::EscapedMessage(message).c_str());
+}
 
 bool Print(std::string_view text, bool raw, bool russian) {
 #ifdef _WIN32
@@ -193,7 +196,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseCommandLine(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.message.c_str());
+        Fail(e.message + " (see --help)");
         return kExitUsage;
     }
     if (options.help) return bw::platform::WriteConsoleText(kUsage) ? kExitDone : kExitFailure;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace bw::report {
 namespace {
@@ -77,6 +78,59 @@ std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool l
     const std::string_view line_break = lf_line_breaks ? "\n" : "\r\n";
     if (out.size() < line_break.size() || out.compare(out.size() - line_break.size(), line_break.size(), line_break) != 0)
         out += line_break;
+    return out;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when there is none.
+std::size_t Utf8Length(std::string_view s) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    std::size_t n = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) n = 3;
+    else if (b0 >= 0xF0 && b0 <= 0xF4) n = 4;
+    if (n == 0 || s.size() < n) return 0;
+    const auto b1 = static_cast<unsigned char>(s[1]);
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F))
+        return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+void AppendEscape(std::string& out, const char* form, unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, form, value);
+    out += text;
+}
+
+}  // namespace
+
+std::string EscapedMessage(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size();) {
+        const auto b = static_cast<unsigned char>(message[i]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F) AppendEscape(out, "\\x%02X", b);
+            else out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        const std::size_t n = Utf8Length(message.substr(i));
+        if (n == 0) {
+            AppendEscape(out, "\\x%02X", b);
+            ++i;
+            continue;
+        }
+        if (n == 2 && b == 0xC2 && static_cast<unsigned char>(message[i + 1]) < 0xA0)
+            AppendEscape(out, "\\u%04X", static_cast<unsigned char>(message[i + 1]));  // U+0080 to U+009F
+        else
+            out.append(message.substr(i, n));
+        i += n;
+    }
     return out;
 }
 

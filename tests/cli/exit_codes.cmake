@@ -31,4 +31,47 @@ expect(2 "option --lang is given twice" --lang en --lang=ru)
 expect(1 "not a snapshot directory" --snapshot "${WORK}/absent")
 # The file is named with the platform's separator (a backslash on Windows).
 expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${WORK}/bad")
+
+# One folder by two names is one folder: re-recording it would lose what it holds.
+expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad/")
+expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/./bad")
+
+# A key holding a terminal's control sequence is shown escaped in the message, never sent raw.
+string(ASCII 27 esc)
+string(ASCII 7 bel)
+file(MAKE_DIRECTORY "${WORK}/esc")
+file(WRITE "${WORK}/esc/machine.json" "{\"\\u001b]0;owned\\u0007\": 1}")
+execute_process(COMMAND "${TOOL}" --snapshot "${WORK}/esc" RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+string(FIND "${err}" "${esc}" raw_esc)
+string(FIND "${err}" "${bel}" raw_bel)
+if(NOT rc EQUAL 1 OR NOT raw_esc EQUAL -1 OR NOT raw_bel EQUAL -1 OR NOT err MATCHES "machine.json: \\[\"\\\\x1B\\]0;owned\\\\x07\"\\]: unknown field")
+  message(FATAL_ERROR "control characters of a key reach the terminal (exit ${rc}): ${err}")
+endif()
+
+# A save that cannot be completed says what failed, exits 1 and leaves the folder as it was.
+file(MAKE_DIRECTORY "${WORK}/kept/cpuid.txt")
+file(WRITE "${WORK}/kept/machine.json" "old")
+expect(1 "kept[/\\\\]cpuid.txt: a directory stands where the file goes" --save-snapshot "${WORK}/kept")
+file(GLOB kept RELATIVE "${WORK}/kept" "${WORK}/kept/*" "${WORK}/kept/.*")
+file(READ "${WORK}/kept/machine.json" old)
+if(NOT kept STREQUAL "cpuid.txt;machine.json" OR NOT old STREQUAL "old")
+  message(FATAL_ERROR "a failed save changed the folder: ${kept}")
+endif()
+
+if(POSIX_TOOL)
+  # Nothing but regular files is read: a fifo does not hang the tool, a link to an endless device
+  # does not fill memory, and a link that leads nowhere is no absent file.
+  file(MAKE_DIRECTORY "${WORK}/odd")
+  execute_process(COMMAND mkfifo "${WORK}/odd/machine.json")
+  expect(1 "odd/machine.json: is a fifo, not a regular file" --snapshot "${WORK}/odd")
+  file(REMOVE "${WORK}/odd/machine.json")
+  file(CREATE_LINK /dev/zero "${WORK}/odd/smbios.bin" SYMBOLIC)
+  expect(1 "odd/smbios.bin: is a character device, not a regular file" --snapshot "${WORK}/odd")
+  file(REMOVE "${WORK}/odd/smbios.bin")
+  file(CREATE_LINK nowhere "${WORK}/odd/cpuid.txt" SYMBOLIC)
+  expect(1 "odd/cpuid.txt: cannot be read: a symbolic link to nothing" --snapshot "${WORK}/odd")
+  file(REMOVE "${WORK}/odd/cpuid.txt")
+  file(CREATE_LINK bad "${WORK}/bad-link" SYMBOLIC)
+  expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad-link")
+endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -38,5 +38,17 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
     }
 }
 
+TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"unknown field [\"\x1B]0;owned\x07\"]", "unknown field [\"\\x1B]0;owned\\x07\"]"},
+        {"a\nb\rc\td\x7F", "a\\x0Ab\\x0Dc\\x09d\\x7F"},         // one line stays one line
+        {"\xC2\x9B" "31m \xC2\xA0", "\\u009B31m \xC2\xA0"},    // C1 CSI escaped, a no-break space kept
+        {"\x9B\xFF\xC0\x80 \xED\xA0\x80", "\\x9B\\xFF\\xC0\\x80 \\xED\\xA0\\x80"},  // no UTF-8, or overlong, surrogate
+        {"\xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xE2\x82", "\\xE2\\x82"},  // cut short
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(EscapedMessage(message), shown) << message;
+}
+
 }  // namespace
 }  // namespace bw::report
