@@ -25,6 +25,10 @@ constexpr std::string_view kFormatName = "brindlewox-snapshot";
 constexpr int kFormatVersion = 1;
 constexpr std::size_t kIdentifyBytes = 512;
 constexpr unsigned kMaxDrive = 15;
+// A recorded machine holds a few hundred values and keys. The document model costs tens of bytes
+// for each, so this bounds what a hostile file can make the reader hold, whatever its size.
+constexpr std::size_t kMaxJsonValues = std::size_t{1} << 16;
+struct TooManyValues {};
 
 std::string Hex2(unsigned v) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -508,7 +512,17 @@ std::string JsonReason(const json::exception& e) {
 MachineJson ParseMachineJson(std::string_view text, const std::string& file_label) {
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
+        std::size_t values = 0;
+        const auto count = [&values](int, json::parse_event_t event, json&) {
+            if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
+                ++values > kMaxJsonValues)
+                throw TooManyValues{};
+            return true;
+        };
+        document = json::parse(text.begin(), text.end(), count);
+    } catch (const TooManyValues&) {
+        throw SnapshotError(file_label + ": more than " + std::to_string(kMaxJsonValues) +
+                            " values and keys, far more than any machine holds");
     } catch (const json::parse_error& e) {
         throw SnapshotError(file_label + ": not valid JSON at byte " + std::to_string(e.byte) + ": " +
                             JsonReason(e));

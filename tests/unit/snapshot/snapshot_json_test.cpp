@@ -201,6 +201,25 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
     }
 }
 
+// The document model costs tens of bytes a value: a file of more values than any machine holds is
+// refused as it is read, before it takes memory out of proportion to its size.
+TEST(SnapshotJson, ValuesAreCountedAsTheyAreRead) {
+    const auto modes = [](std::size_t n) {
+        std::string text = R"({"display": {"modes": [)";
+        for (std::size_t i = 0; i < n; ++i) text += i ? ",[1,2]" : "[1,2]";
+        return text + "]}}";
+    };
+    // Five values and keys lead the list, and each mode is three.
+    EXPECT_EQ(ParseMachineJson(modes(21843), "machine.json").display->modes.size(), 21843u);
+    try {
+        ParseMachineJson(modes(21844), "snap/machine.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const SnapshotError& e) {
+        EXPECT_EQ(std::string(e.what()), "snap/machine.json: more than 65536 values and keys, far more than any "
+                                         "machine holds");
+    }
+}
+
 TEST(SnapshotJson, WrittenTextReadsBackToTheSameText) {
     const MachineJson first = ParseMachineJson(ExampleJson(), "machine.json");
     const std::string text = MachineJsonText(first);
