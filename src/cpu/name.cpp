@@ -1,5 +1,7 @@
 #include "cpu/name.h"
 
+#include <algorithm>
+
 #include "cpu/cpuid.h"
 #include "cpu/facade.h"
 
@@ -131,6 +133,9 @@ private:
 std::string TrimBrand(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    // A NUL inside the name would end the report's clipboard text and box text right there.
+    end = std::min(end, text.find('\0', begin));
     while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
     return std::string(text.substr(begin, end - begin));
 }

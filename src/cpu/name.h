@@ -44,7 +44,8 @@ std::span<const NameRow> NexGenNameTable();
 std::span<const NameRow> UmcNameTable();
 std::span<const NameRow> RiseNameTable();
 
-// Leading and trailing characters of code 0 to 32 removed; inner runs stay.
+// Leading and trailing characters of code 0 to 32 removed, inner runs kept; then the name ends at
+// its first NUL (firmware leaves text behind one) and loses what trails at its new end.
 std::string TrimBrand(std::string_view text);
 
 Ref<IProcessorName> MakeProcessorName(std::uint8_t processor);

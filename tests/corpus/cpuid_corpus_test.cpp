@@ -71,11 +71,15 @@ private:
     platform::CpuAccess& inner_;
 };
 
+// The brand text trimmed at both ends, then ended at its first NUL and trimmed at that end again.
 std::string Trimmed(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
+    const std::string inner = s.substr(b, e - b);
+    std::string name = inner.substr(0, inner.find('\0'));
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.pop_back();
+    return name;
 }
 
 std::string RegisterChars(std::uint32_t v) {

@@ -53,9 +53,10 @@ std::string UniqueSuffix() {
 }
 
 // A snapshot directory of its own, removed again when the test ends.
+// A CPUID dump of the corpus may stand in for the one source.txt names.
 class AssembledSnapshot {
 public:
-    explicit AssembledSnapshot(const std::string& name)
+    explicit AssembledSnapshot(const std::string& name, const std::string& cpuid_instead = {})
         : dir_(fs::temp_directory_path() / ("bw-golden-" + name + "-" + UniqueSuffix())) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -72,8 +73,11 @@ public:
                 ADD_FAILURE() << name << "/source.txt: unknown snapshot file \"" << file << "\"";
                 continue;
             }
+            if (file == "cpuid.txt" && !cpuid_instead.empty()) corpus_path = cpuid_instead;
             fs::copy_file(kCorpusDir / corpus_path, dir_ / file);
         }
+        if (!cpuid_instead.empty() && !fs::exists(dir_ / "cpuid.txt"))
+            fs::copy_file(kCorpusDir / cpuid_instead, dir_ / "cpuid.txt");
     }
     ~AssembledSnapshot() {
         std::error_code ignored;
@@ -104,12 +108,48 @@ TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
     for (const bool russian : {false, true}) {
         const fs::path expected_file = kGoldenDir / name / (russian ? "report-ru.txt" : "report-en.txt");
         const std::string report = ComposeReport(holder->Get(), russian);
+        EXPECT_EQ(report.find('\0'), std::string::npos) << name << ": the report holds a NUL";
         if (update) {
             WriteBytes(expected_file, report);
             continue;
         }
         ASSERT_TRUE(fs::exists(expected_file)) << expected_file << " is missing (BW_UPDATE_GOLDEN=1 writes it)";
         EXPECT_EQ(report, ReadBytes(expected_file)) << name << (russian ? " (Russian)" : " (English)");
+    }
+}
+
+// A processor whose brand text goes on after a NUL ("Spreadtrum SC9853I-IA   " then eight NULs,
+// "728", a NUL, "MHz"): the name ends at the NUL, and the report keeps every later section.
+TEST_F(GoldenReport, ABrandTextWithANulInsideKeepsTheWholeReport) {
+    const std::string dump = "cpuid/intel-x86-atom-airmont-spreadtrum-sc9853i-ia/cpuid.txt";
+    const std::string name = "Spreadtrum SC9853I-IA";
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        {
+            // The full form: only the name differs from the machine's own report.
+            AssembledSnapshot assembled("desktop", dump);
+            const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+            const auto holder = snapshot::MakeSnapshotPlatform(machine);
+            std::string expected = ReadBytes(kGoldenDir / "desktop" / (russian ? "report-ru.txt" : "report-en.txt"));
+            const auto at = expected.find("Intel(R) N95");
+            ASSERT_NE(at, std::string::npos);
+            expected.replace(at, std::string_view("Intel(R) N95").size(), name);
+            EXPECT_EQ(ComposeReport(holder->Get(), russian), expected);
+        }
+        {
+            // The Windows 9x listing: the name line, then everything from the BIOS section on as before.
+            AssembledSnapshot assembled("win98", dump);
+            const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+            const auto holder = snapshot::MakeSnapshotPlatform(machine);
+            const std::string report = ComposeReport(holder->Get(), russian);
+            const std::string kept = ReadBytes(kGoldenDir / "win98" / (russian ? "report-ru.txt" : "report-en.txt"));
+            EXPECT_EQ(report.find('\0'), std::string::npos);
+            EXPECT_NE(report.find("\r\n" + name + " "), std::string::npos) << report;
+            const auto bios = kept.find("\r\n\r\nBIOS");
+            ASSERT_NE(bios, std::string::npos);
+            ASSERT_GE(report.size(), kept.size() - bios);
+            EXPECT_EQ(report.substr(report.size() - (kept.size() - bios)), kept.substr(bios));
+        }
     }
 }
 

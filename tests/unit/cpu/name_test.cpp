@@ -23,7 +23,19 @@ TEST_F(NameTest, BrandTextIsTrimmedOnlyAtItsEnds) {
     P0().Brand(std::string(" \t\x01   ", 7));  // blanks, controls and NULs only: empty, no table
     EXPECT_EQ(Name(), "");
 
-    EXPECT_EQ(TrimBrand(std::string("\0\0AMD\0K6\0\0", 11)), std::string("AMD\0K6", 6));
+    // The name ends at its first NUL: what firmware leaves behind it never reaches the report.
+    EXPECT_EQ(TrimBrand(std::string("\0\0AMD\0K6\0\0", 11)), "AMD");
+    EXPECT_EQ(TrimBrand(std::string("  Acme \t\0\0 X1", 16)), "Acme");
+}
+
+// A real processor: blanks, the name, blanks, eight NULs, then "728", a NUL and "MHz".
+TEST_F(NameTest, ARealBrandTextEndsAtItsFirstNul) {
+    P0().Vendor("GenuineIntel", 1).Extended(0x80000004U);
+    P0().Leaf(0x80000002U, 0x20202020U, 0x20202020U, 0x65727053U, 0x72746461U);
+    P0().Leaf(0x80000003U, 0x53206D75U, 0x35383943U, 0x492D4933U, 0x20202041U);
+    P0().Leaf(0x80000004U, 0x00000000U, 0x00000000U, 0x00383237U, 0x007A484DU);
+    EXPECT_EQ(Name(), "Spreadtrum SC9853I-IA");
+    EXPECT_FALSE(Info()->Name()->FromLookup()->Value());
 }
 
 struct LookupCase {
