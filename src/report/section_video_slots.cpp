@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/c_text.h"
 #include "report/registry_values.h"
 #include "report/section_support.h"
 #include "report/sections.h"
@@ -13,6 +14,14 @@ namespace bw::report {
 namespace {
 
 constexpr const char* kWinSatKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT";
+
+// The display-device record holds 128 characters of device text; every source is read as that
+// record is: up to the first zero, at most 128 characters.
+constexpr std::size_t kAdapterTextMax = 128;
+
+std::string AdapterText(std::string_view text) {
+    return std::string(platform::UpToNul(text).substr(0, kAdapterTextMax));
+}
 
 // The video memory as the system assessment recorded it; empty when the key, the value or a
 // whole megabyte is missing.
@@ -53,7 +62,7 @@ std::string SlotLine(const smbios::TSystemSlotInformation& s) {
 
 void ComposeVideoAndSlots(ReportContext& ctx) {
     if (auto adapter = ctx.platform.display.AdapterName()) {
-        ctx.report += "\r\n" + std::string(Say(Word::VideoAdapter)) + " " + *adapter;
+        ctx.report += "\r\n" + std::string(Say(Word::VideoAdapter)) + " " + AdapterText(*adapter);
         ctx.report += VideoMemoryPiece(ctx.platform.registry);
         unsigned best_w = 0, best_h = 0;
         for (const auto& m : ctx.platform.display.Modes()) {

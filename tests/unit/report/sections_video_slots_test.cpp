@@ -81,6 +81,28 @@ TEST_F(VideoSection, EqualPixelCountsKeepTheFirstAndNoModesReadZero) {
               "\r\nVIDEO ADAPTER Acme Graphics.\r\nMax. resolution of current display is 0x0.");
 }
 
+// The device text is read as the display-device record holds it: up to its first zero, at most
+// 128 characters, whichever source (a snapshot, a PCI id database name) gave it.
+TEST_F(VideoSection, AdapterTextEndsAtItsFirstZeroAndHoldsAtMost128Characters) {
+    const std::string long_name = "Acme " + std::string(123, 'G');  // 128 characters
+    const struct {
+        const char* name;
+        std::string adapter, shown;
+    } cases[] = {
+        {"exactly_128", long_name, long_name},
+        {"longer_is_cut", long_name + "XYZ", long_name},
+        {"zero_ends_it", std::string("Acme\0 Graphics", 14), "Acme"},
+        {"zero_beyond_128", long_name + std::string("!\0?", 3), long_name},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine.json.display->adapter = c.adapter;
+        EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+                  "\r\nVIDEO ADAPTER " + c.shown + ".\r\nMax. resolution of current display is 1920x1080.");
+    }
+}
+
 TEST_F(SectionsTest, WithoutAdapterThereIsNoVideoSection) {
     SetRegistry(kWinSat, "VideoMemorySize", Dword(2147483648u));
     EXPECT_EQ(Run(report::ComposeVideoAndSlots), "");
