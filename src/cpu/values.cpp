@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/c_text.h"
+
 namespace bw::cpu {
 namespace {
 
@@ -99,8 +101,8 @@ Ref<ICpuWord> MakeWord(std::uint16_t value) { return std::make_shared<TCpuWord>(
 Ref<ICpuNumber> MakeNumber(std::uint32_t value) { return std::make_shared<TCpuNumber>(value); }
 
 void SetNumberFormat(const platform::LocaleFormat& format) {
-    NumberSeparators().decimal = format.decimal;
-    NumberSeparators().thousand = format.thousand;
+    NumberSeparators().decimal = platform::UpToNul(format.decimal);
+    NumberSeparators().thousand = platform::UpToNul(format.thousand);
 }
 
 std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator) {

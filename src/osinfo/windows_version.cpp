@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/c_text.h"
+
 namespace bw::osinfo {
 namespace {
 
@@ -183,10 +185,10 @@ VerReading ReadVerOutput(std::string_view t, bool workstation, bool fallback_onl
     if (m == 0) {
         m = Pos("ion", t) + 4;
         if (!workstation) out.word = "Server ";
-        out.word += Copy(t, m, Span(m, Pos(".", t)));
+        out.word += platform::UpToNul(Copy(t, m, Span(m, Pos(".", t))));
         out.word += ' ';
     }
-    out.version = Copy(t, m, Span(m, Pos("]", t)));
+    out.version = platform::UpToNul(Copy(t, m, Span(m, Pos("]", t))));
     return out;
 }
 
@@ -201,7 +203,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
     if (r.platform_id == kPlatform9x) {
         p.name += Name9x(r);
         p.version = Dotted(r.major, r.minor & 0xFF, r.build & 0xFFFF);
-        p.service_pack = r.service_pack;
+        p.service_pack = platform::UpToNul(r.service_pack);
         return p;
     }
     if (r.platform_id != kPlatformNt) return std::nullopt;
@@ -260,7 +262,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
         }
     }
 
-    p.service_pack = r.service_pack;
+    p.service_pack = platform::UpToNul(r.service_pack);
     if (r.major == 4 && r.service_pack == "Service Pack 6" && registry.OpenLocalMachine(kHotfixQ246009Key))
         p.service_pack = "Service Pack 6a";
 

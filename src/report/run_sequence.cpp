@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/c_text.h"
 #include "report/int_clipboard.h"
 #include "report/report_context.h"
 #include "report/sections.h"
@@ -54,7 +55,8 @@ void ComposeSections(ReportContext& ctx) {
 }
 
 std::string FirstLine(platform::Platform& platform) {
-    return std::string(Say(Word::ComputerLabel)) + platform.system.ComputerName() + "\r\n";
+    return std::string(Say(Word::ComputerLabel)) + std::string(platform::UpToNul(platform.system.ComputerName())) +
+           "\r\n";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The operating-system section: the Windows description (or the Linux line), the install date and
 // the Wine remark. The report ends here, without a final line break.
 #include "osinfo/wine_check.h"
+#include "platform/c_text.h"
 #include "osinfo/windows_version.h"
 #include "report/sections.h"
 #include "report/sections_disks_os.h"
@@ -10,7 +11,8 @@ namespace bw::report {
 
 std::string LinuxDescription(const platform::LinuxRelease& r) {
     const bool wide = r.machine == "x86_64" || r.machine == "aarch64";
-    return r.pretty_name + (wide ? " 64-bit " : " 32-bit ") + r.kernel;
+    return std::string(platform::UpToNul(r.pretty_name)) + (wide ? " 64-bit " : " 32-bit ") +
+           std::string(platform::UpToNul(r.kernel));
 }
 
 void ComposeOperatingSystemSection(ReportContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/c_text.h"
 #include "report/text.h"
 
 namespace bw::report {
@@ -35,6 +36,7 @@ std::string FormatShortDate(std::string_view picture, const CivilDate& date) {
         int field;  // 0 four-digit year, 1 two-digit year, 2 day padded, 3 day, 4 month padded, 5 month
     };
     static constexpr std::array<Token, 6> kTokens{{{"yyyy", 0}, {"yy", 1}, {"dd", 2}, {"d", 3}, {"MM", 4}, {"M", 5}}};
+    picture = platform::UpToNul(picture);  // the locale's picture is a C string
     std::string out;
     while (!picture.empty()) {
         const Token* hit = nullptr;

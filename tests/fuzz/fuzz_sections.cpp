@@ -1,8 +1,9 @@
 // Any bytes as the raw SMBIOS block: the hardware section composers in both languages must
-// neither crash nor read outside the block.
+// neither crash nor read outside the block, and what they compose holds no NUL byte.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/null_backends.h"
 #include "report/sections.h"
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         report::ComposeMemorySection(ctx);
         report::ComposeVideoAndSlots(ctx);
         report::ComposeBatterySection(ctx);
+        if (out.find('\0') != std::string::npos) __builtin_trap();
     }
     report::SetUseRussian(false);
     return 0;
