@@ -87,10 +87,13 @@ public:
         }
     }
 
-    // The member, when present (a JSON null counts as present; callers that allow null check it).
+    // The member, when present. A null member reads exactly as if it were left out: scripts and
+    // other tools write their "none" as null. (Where the format gives null a meaning of its own —
+    // no adapter, no descriptor, a text at offset 0, no size, no IDENTIFY answer — leaving the
+    // member out means the same.)
     std::optional<Node> Find(const Node& node, std::string_view key) const {
         const auto it = node.value.find(key);
-        if (it == node.value.end()) return std::nullopt;
+        if (it == node.value.end() || it->is_null()) return std::nullopt;
         return node.Member(key, *it);
     }
 
@@ -135,11 +138,6 @@ public:
             i += length;
         }
         return out;
-    }
-
-    std::optional<std::string> NullableBytes(const Node& node) const {
-        if (node.value.is_null()) return std::nullopt;
-        return Bytes(node);
     }
 
     bool Bool(const Node& node) const {
@@ -259,11 +257,12 @@ OsRecord ReadOs(const JsonReader& r, const Node& node) {
     if (auto n = field("product_type")) v.product_type = static_cast<std::uint8_t>(r.Unsigned(*n, 0xFF));
     if (any_version) os.version = v;
 
-    if (auto n = r.Find(node, "architecture"); n && !n->value.is_null())
+    if (auto n = r.Find(node, "architecture"))
         os.architecture = static_cast<std::uint16_t>(r.Unsigned(*n, 0xFFFF));
     if (auto n = r.Find(node, "metrics")) {
         if (!n->value.is_object()) r.Fail(*n, std::string("expected an object, found ") + n->value.type_name());
         for (const auto& [key, value] : n->value.items()) {
+            if (value.is_null()) continue;  // as if the entry were left out
             const Node entry = n->Member(key, value);
             bool digits = !key.empty() && key.size() <= 9;
             for (char c : key) digits = digits && c >= '0' && c <= '9';
@@ -273,7 +272,7 @@ OsRecord ReadOs(const JsonReader& r, const Node& node) {
             os.metrics[std::stoi(key)] = metric;
         }
     }
-    if (auto n = r.Find(node, "ver_output")) os.ver_output = r.NullableBytes(*n);
+    if (auto n = r.Find(node, "ver_output")) os.ver_output = r.Bytes(*n);
     if (auto n = r.Find(node, "comspec")) os.comspec = r.Bool(*n);
     if (auto n = r.Find(node, "wine")) os.wine = r.Bool(*n);
     if (auto n = r.Find(node, "linux")) {
@@ -339,6 +338,7 @@ void ReadRegistry(const JsonReader& r, const Node& node, MachineJson& out) {
     if (!node.value.is_object()) r.Fail(node, std::string("expected an object, found ") + node.value.type_name());
     constexpr std::string_view kHive = "HKLM\\";
     for (const auto& [key, values] : node.value.items()) {
+        if (values.is_null()) continue;  // as if the key were not listed
         const Node key_node = node.Member(key, values);
         const std::string path = r.Latin1(key_node, key);
         if (path.size() <= kHive.size() || path.compare(0, kHive.size(), kHive) != 0 || path[kHive.size()] == '\\')
@@ -346,6 +346,7 @@ void ReadRegistry(const JsonReader& r, const Node& node, MachineJson& out) {
         if (!values.is_object()) r.Fail(key_node, std::string("expected an object, found ") + values.type_name());
         auto& key_values = out.registry[path.substr(kHive.size())];
         for (const auto& [name, value] : values.items()) {
+            if (value.is_null()) continue;
             const Node value_node = key_node.Member(name, value);
             key_values[r.Latin1(value_node, name)] = ReadRegValue(r, value_node);
         }
@@ -355,7 +356,7 @@ void ReadRegistry(const JsonReader& r, const Node& node, MachineJson& out) {
 DisplayRecord ReadDisplay(const JsonReader& r, const Node& node) {
     r.RequireObject(node, {"adapter", "modes"});
     DisplayRecord display;
-    if (auto n = r.Find(node, "adapter")) display.adapter = r.NullableBytes(*n);
+    if (auto n = r.Find(node, "adapter")) display.adapter = r.Bytes(*n);
     if (auto n = r.Find(node, "modes")) {
         if (!n->value.is_array()) r.Fail(*n, std::string("expected an array, found ") + n->value.type_name());
         for (std::size_t i = 0; i < n->value.size(); ++i) {
@@ -400,25 +401,26 @@ DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
     const auto drive = r.Find(node, "drive");
     if (!drive) r.Fail(node, "missing field \"drive\"");
     disk.drive = static_cast<unsigned>(r.Unsigned(*drive, kMaxDrive));
-    if (auto n = r.Find(node, "descriptor"); n && !n->value.is_null()) {
+    if (auto n = r.Find(node, "descriptor")) {
         r.RequireObject(*n, {"removable", "vendor", "product", "revision", "serial"});
         StorageDescriptorTexts texts;
         if (auto m = r.Find(*n, "removable")) texts.removable = r.Bool(*m);
-        if (auto m = r.Find(*n, "vendor")) texts.vendor = r.NullableBytes(*m);
-        if (auto m = r.Find(*n, "product")) texts.product = r.NullableBytes(*m);
-        if (auto m = r.Find(*n, "revision")) texts.revision = r.NullableBytes(*m);
-        if (auto m = r.Find(*n, "serial")) texts.serial = r.NullableBytes(*m);
+        if (auto m = r.Find(*n, "vendor")) texts.vendor = r.Bytes(*m);
+        if (auto m = r.Find(*n, "product")) texts.product = r.Bytes(*m);
+        if (auto m = r.Find(*n, "revision")) texts.revision = r.Bytes(*m);
+        if (auto m = r.Find(*n, "serial")) texts.serial = r.Bytes(*m);
         disk.descriptor = texts;
     }
-    if (auto n = r.Find(node, "size"); n && !n->value.is_null())
+    if (auto n = r.Find(node, "size"))
         disk.size = r.Signed(*n, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
-    if (auto n = r.Find(node, "identify"); n && !n->value.is_null()) disk.identify = r.HexBytes(*n, kIdentifyBytes);
+    if (auto n = r.Find(node, "identify")) disk.identify = r.HexBytes(*n, kIdentifyBytes);
     return disk;
 }
 
 void ReadRom(const JsonReader& r, const Node& node, MachineJson& out) {
     if (!node.value.is_object()) r.Fail(node, std::string("expected an object, found ") + node.value.type_name());
     for (const auto& [key, value] : node.value.items()) {
+        if (value.is_null()) continue;  // as if the address were not listed
         const Node entry = node.Member(key, value);
         bool ok = key.size() == 5;
         std::uint32_t address = 0;

@@ -122,6 +122,54 @@ TEST(SnapshotJson, EverythingIsOptional) {
     EXPECT_EQ(linux_host.os->linux_release->machine, "x86_64");
 }
 
+// Scripts and other tools write "none" as null: a null member reads exactly as if it were left out,
+// including those whose null has a meaning of its own (no adapter, no descriptor, a text at
+// offset 0, no size, no IDENTIFY answer), which leaving them out also means.
+TEST(SnapshotJson, NullReadsAsLeftOut) {
+    const struct {
+        const char* with_null;
+        const char* left_out;
+    } cases[] = {
+        {R"({"format": null, "version": null, "computer_name": null, "user_lcid": null})", "{}"},
+        {R"({"locale": null, "os": null, "registry": null, "display": null})", "{}"},
+        {R"({"memory": null, "processors": null, "disks": null, "rom": null})", "{}"},
+        {R"({"locale": {"short_date": null, "decimal": null, "thousand": ","}})", R"({"locale": {"thousand": ","}})"},
+        {R"({"os": {"platform_id": null, "extended": null, "major": null, "minor": null, "build": null}})",
+         R"({"os": {}})"},
+        {R"({"os": {"service_pack": null, "suite_mask": null, "product_type": null, "major": 5}})",
+         R"({"os": {"major": 5}})"},
+        {R"({"os": {"architecture": null, "metrics": null, "ver_output": null, "comspec": null, "wine": null}})",
+         R"({"os": {}})"},
+        {R"({"os": {"metrics": {"86": null, "87": 1}}})", R"({"os": {"metrics": {"87": 1}}})"},
+        {R"({"os": {"linux": null}})", R"({"os": {}})"},
+        {R"({"os": {"linux": {"pretty_name": null, "machine": null, "kernel": "6.1"}}})",
+         R"({"os": {"linux": {"kernel": "6.1"}}})"},
+        {R"({"registry": {"HKLM\\A": null, "HKLM\\B": {"V": null}}})", R"({"registry": {"HKLM\\B": {}}})"},
+        {R"({"registry": {"HKLM\\B": {"V": {"type": "REG_SZ", "data": "x", "hex": null}}}})",
+         R"({"registry": {"HKLM\\B": {"V": {"type": "REG_SZ", "data": "x"}}}})"},
+        {R"({"display": {"adapter": null, "modes": null}})", R"({"display": {}})"},
+        {R"({"memory": {"total_physical": null, "extended": null}})", R"({"memory": {}})"},
+        {R"({"processors": {"count": null, "clock_mhz": null}})", R"({"processors": {}})"},
+        {R"({"disks": [{"drive": 1, "descriptor": null, "size": null, "identify": null}]})",
+         R"({"disks": [{"drive": 1}]})"},
+        {R"({"disks": [{"drive": 1, "descriptor": {"removable": null, "vendor": null, "product": null,
+                                                   "revision": null, "serial": null}}]})",
+         R"({"disks": [{"drive": 1, "descriptor": {}}]})"},
+        {R"({"rom": {"FE061": null, "FFFF5": "x"}})", R"({"rom": {"FFFF5": "x"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.with_null);
+        try {
+            EXPECT_EQ(MachineJsonText(ParseMachineJson(c.with_null, "machine.json")),
+                      MachineJsonText(ParseMachineJson(c.left_out, "machine.json")));
+        } catch (const SnapshotError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    // "os": null is a machine whose version query failed, as an os without version fields is.
+    EXPECT_FALSE(ParseMachineJson(R"({"os": {"major": null}})", "machine.json").os->version);
+}
+
 TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
     struct Case {
         const char* json;
@@ -145,7 +193,6 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"user_lcid": -1})", "user_lcid: expected an integer from 0 to 4294967295, found -1"},
         {R"({"user_lcid": 4294967296})", "user_lcid: expected an integer from 0 to 4294967295, found 4294967296"},
         {R"({"user_lcid": 1049.5})", "user_lcid: expected an integer from 0 to 4294967295, found a fractional number"},
-        {R"({"locale": {"decimal": null}})", "locale.decimal: expected a text, found null"},
         {R"({"os": {"major": "6"}})", "os.major: expected an integer from 0 to 4294967295, found a string"},
         {R"({"os": {"suite_mask": 65536}})", "os.suite_mask: expected an integer from 0 to 65535"},
         {R"({"os": {"product_type": 256}})", "os.product_type: expected an integer from 0 to 255"},
@@ -180,6 +227,10 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
          "processors.clock_mhz: expected a number from 0 to 1000000, found string"},
         {R"({"disks": {"drive": 0}})", "disks: expected an array, found object"},
         {R"({"disks": [{"size": 1}]})", "disks[0]: missing field \"drive\""},
+        {R"({"disks": [{"drive": null}]})", "disks[0]: missing field \"drive\""},  // null is absent
+        {R"({"registry": {"HKLM\\X": {"V": {"type": null, "data": 1}}}})", "V: missing field \"type\""},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_SZ", "data": null}}}})", "V: missing field \"data\""},
+        {R"({"computer_nmae": null})", "computer_nmae: unknown field"},
         {R"({"disks": [{"drive": 16}]})", "disks[0].drive: expected an integer from 0 to 15, found 16"},
         {R"({"disks": [{"drive": 2}, {"drive": 2}]})", "disks[1]: drive 2 is listed twice"},
         {R"({"disks": [{"drive": 0, "descriptor": {"vendor": 1}}]})", "disks[0].descriptor.vendor: expected a text"},
