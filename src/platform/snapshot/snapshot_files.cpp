@@ -169,7 +169,11 @@ void WriteSnapshot(const Machine& machine, const std::string& dir) {
     const std::string text = MachineJsonText(machine.json);
     // What is written must read back: a recorder handing up values the format cannot hold fails here,
     // before anything is written, not later when the snapshot is replayed.
-    ParseMachineJson(text, std::string(kJsonFile));
+    try {
+        ParseMachineJson(text, std::string(kJsonFile));
+    } catch (const SnapshotError& e) {
+        throw SnapshotError(dir + ": " + e.what() + "; nothing was saved");
+    }
     struct Part {
         std::string_view name;
         std::optional<std::string_view> bytes;
