@@ -171,15 +171,24 @@ int Run(const Options& o) {
     const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
 
     std::string text;
-    if (o.smbios_list || o.cpu) {
-        if (o.smbios_list) text += bw::report::SmbiosListing(platform);
-        if (o.cpu) text += bw::report::CpuListing(platform);
+    bool printed = true;
+    const bool listing = o.smbios_list || o.cpu;
+    if (listing) {
+        // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
+        // hundreds of megabytes. Only --copy keeps it whole.
+        const bw::report::ListingSink emit = [&](std::string_view piece) {
+            if (o.copy) text += piece;
+            return Print(piece, o.raw, russian);
+        };
+        if (o.smbios_list) printed = bw::report::SmbiosListing(platform, emit);
+        if (o.cpu && printed) printed = emit(bw::report::CpuListing(platform));
     } else {
         text = bw::report::ComposeReport(platform, russian);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
-    if (!Print(text, o.raw, russian)) {
+    if (!listing) printed = Print(text, o.raw, russian);
+    if (!printed) {
         Fail("cannot write to standard output");
         return kExitFailure;
     }

@@ -6,16 +6,31 @@
 
 namespace bw::report {
 
-std::string SmbiosListing(platform::Platform& platform) {
+bool SmbiosListing(platform::Platform& platform, const ListingSink& emit) {
+    constexpr std::size_t kPiece = 64 * 1024;
     const smbios::TSmbiosReader reader(platform.smbios);
     std::string out = "SMBIOS " + reader.SMBiosVersionText() + "\n";
     char line[128];
     for (const smbios::TSmbiosTableEntry& e : reader.TableEntries()) {
-        std::snprintf(line, sizeof line, "Handle 0x%04X, type %u, %s, %u bytes\n", e.handle, e.type,
-                      std::string(smbios::StructureTypeNames[e.type]).c_str(), e.length);
+        const std::string_view name = smbios::StructureTypeNames[e.type];
+        std::snprintf(line, sizeof line, "Handle 0x%04X, type %u, %.*s, %u bytes\n", e.handle, e.type,
+                      static_cast<int>(name.size()), name.data(), e.length);
         out += line;
+        if (out.size() >= kPiece) {
+            if (!emit(out)) return false;
+            out.clear();
+        }
     }
-    return out;
+    return emit(out);
+}
+
+std::string SmbiosListing(platform::Platform& platform) {
+    std::string all;
+    SmbiosListing(platform, [&all](std::string_view piece) {
+        all += piece;
+        return true;
+    });
+    return all;
 }
 
 }  // namespace bw::report
