@@ -135,7 +135,7 @@ bool Print(std::string_view text, bool raw, bool russian) {
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
-// UTF-8 text through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
+// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
 // that refuses the text is a failure.
 bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 #ifdef _WIN32
@@ -146,7 +146,7 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
     return true;
 #else
     (void)lcid;
-    const std::string utf8 = bw::report::AnsiToUtf8(report, bw::report::ReportCodePage(russian));
+    const std::string utf8 = bw::report::ClipboardUtf8(report, bw::report::ReportCodePage(russian));
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
@@ -171,7 +171,7 @@ int Run(const Options& o) {
     const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
 
     std::string text;
-    bool printed = true;
+    bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
     if (listing) {
         // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
@@ -180,13 +180,21 @@ int Run(const Options& o) {
             if (o.copy) text += piece;
             return Print(piece, o.raw, russian);
         };
-        if (o.smbios_list) printed = bw::report::SmbiosListing(platform, emit);
-        if (o.cpu && printed) printed = emit(bw::report::CpuListing(platform));
+        if (o.smbios_list) {
+            const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
+            no_table = end == bw::report::ListingEnd::NoTable;
+            printed = end != bw::report::ListingEnd::Refused;
+        }
+        if (o.cpu && printed && !no_table) printed = emit(bw::report::CpuListing(platform));
     } else {
         text = bw::report::ComposeReport(platform, russian);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
+    if (no_table) {
+        Fail("no SMBIOS table");
+        return kExitFailure;
+    }
     if (!listing) printed = Print(text, o.raw, russian);
     if (!printed) {
         Fail("cannot write to standard output");

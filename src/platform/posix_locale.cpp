@@ -44,8 +44,8 @@ constexpr std::array kLocales{
 
 }  // namespace
 
-std::string_view EffectivePosixLocale(const char* lc_all, const char* lc_ctype, const char* lang) {
-    for (const char* value : {lc_all, lc_ctype, lang}) {
+std::string_view EffectivePosixLocale(const char* lc_all, const char* lc_messages, const char* lang) {
+    for (const char* value : {lc_all, lc_messages, lang}) {
         if (value != nullptr && *value != '\0') return value;
     }
     return {};

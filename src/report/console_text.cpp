@@ -60,6 +60,16 @@ std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page) {
     return out;
 }
 
+std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page) {
+    std::string out;
+    out.reserve(report.size() * 2);
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n') continue;  // the LF follows
+        AppendUtf8(out, CharacterOf(static_cast<unsigned char>(report[i]), code_page));
+    }
+    return out;
+}
+
 std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
     std::string out;
     out.reserve(report.size() * 2 + 2);

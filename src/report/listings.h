@@ -1,6 +1,7 @@
 // Plain-text listings of the console tool's diagnostic options.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,12 +9,14 @@
 
 namespace bw::report {
 
-// --smbios-list: the version text, then one line per structure of the entry table.
-std::string SmbiosListing(platform::Platform& platform);
+// --smbios-list: the version text, then one line per structure of the entry table; empty when the
+// platform has no table.
+std::optional<std::string> SmbiosListing(platform::Platform& platform);
 // The same, handed out in pieces of whole lines as it is made (a table of millions of tiny
-// structures lists hundreds of megabytes); ends early, giving false, when `emit` gives false.
+// structures lists hundreds of megabytes); ends early when `emit` gives false.
 using ListingSink = std::function<bool(std::string_view)>;
-bool SmbiosListing(platform::Platform& platform, const ListingSink& emit);
+enum class ListingEnd { Listed, NoTable, Refused };
+ListingEnd SmbiosListing(platform::Platform& platform, const ListingSink& emit);
 // --cpu: one block per logical processor with everything the processor facade answers.
 std::string CpuListing(platform::Platform& platform);
 

@@ -6,9 +6,10 @@
 
 namespace bw::report {
 
-bool SmbiosListing(platform::Platform& platform, const ListingSink& emit) {
+ListingEnd SmbiosListing(platform::Platform& platform, const ListingSink& emit) {
     constexpr std::size_t kPiece = 64 * 1024;
     const smbios::TSmbiosReader reader(platform.smbios);
+    if (reader.Size() == 0) return ListingEnd::NoTable;
     std::string out = "SMBIOS " + reader.SMBiosVersionText() + "\n";
     char line[128];
     for (const smbios::TSmbiosTableEntry& e : reader.TableEntries()) {
@@ -17,19 +18,20 @@ bool SmbiosListing(platform::Platform& platform, const ListingSink& emit) {
                       static_cast<int>(name.size()), name.data(), e.length);
         out += line;
         if (out.size() >= kPiece) {
-            if (!emit(out)) return false;
+            if (!emit(out)) return ListingEnd::Refused;
             out.clear();
         }
     }
-    return emit(out);
+    return emit(out) ? ListingEnd::Listed : ListingEnd::Refused;
 }
 
-std::string SmbiosListing(platform::Platform& platform) {
+std::optional<std::string> SmbiosListing(platform::Platform& platform) {
     std::string all;
-    SmbiosListing(platform, [&all](std::string_view piece) {
+    const ListingEnd end = SmbiosListing(platform, [&all](std::string_view piece) {
         all += piece;
         return true;
     });
+    if (end == ListingEnd::NoTable) return std::nullopt;
     return all;
 }
 

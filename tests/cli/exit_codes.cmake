@@ -2,6 +2,11 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/bad")
 file(WRITE "${WORK}/bad/machine.json" "{\"user_lcid\": \"ru\"}")
+file(MAKE_DIRECTORY "${WORK}/empty")
+file(MAKE_DIRECTORY "${WORK}/no-registers")
+file(WRITE "${WORK}/no-registers/cpuid.txt" "CPU #0\nCPUID 00000000: 0000000D-756E6547\n")
+file(MAKE_DIRECTORY "${WORK}/no-table")
+file(WRITE "${WORK}/no-table/cpuid.txt" "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n")
 
 function(expect code pattern)
   execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -74,4 +79,10 @@ if(POSIX_TOOL)
   file(CREATE_LINK bad "${WORK}/bad-link" SYMBOLIC)
   expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad-link")
 endif()
+
+expect(1 "empty: not a snapshot: it holds none of machine.json, smbios.bin and cpuid.txt" --snapshot "${WORK}/empty")
+expect(1 "no-registers[/\\\\]cpuid.txt: no CPUID register line in a form this program reads"
+       --snapshot "${WORK}/no-registers")
+expect(1 "^brindlewox: no SMBIOS table\r?\n$" --smbios-list --snapshot "${WORK}/no-table")
+expect(0 "^$" --cpu --snapshot "${WORK}/no-table")
 file(REMOVE_RECURSE "${WORK}")

@@ -16,10 +16,11 @@ constexpr std::size_t kComputerNameLength = 15;
 
 class LinuxSystemInfo final : public SystemInfo {
 public:
-    // The locale is captured once, at start, like the user default locale of Windows.
+    // The locale is captured once, at start, like the user default locale of Windows. It decides the
+    // report language, so it is the messages locale.
     LinuxSystemInfo()
         : lcid_(LcidOfPosixLocale(
-              EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")))) {}
+              EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
     std::string ComputerName() override {
         std::array<char, 256> buffer{};

@@ -1,5 +1,6 @@
 #include "platform/snapshot/cpuid_dump.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -144,6 +145,10 @@ CpuidDump ParseCpuidDump(std::string_view text) {
         dump.processors.back().emplace(entry->leaf, entry->regs);  // the first line of a leaf counts
     }
     return dump;
+}
+
+bool HoldsRegisters(const CpuidDump& dump) {
+    return std::any_of(dump.processors.begin(), dump.processors.end(), [](const auto& leaves) { return !leaves.empty(); });
 }
 
 std::string WriteCpuidDump(const CpuidDump& dump) {

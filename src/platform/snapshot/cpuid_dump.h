@@ -17,6 +17,8 @@ struct CpuidDump {
 
 // Reads every dialect the recorder and the common tools write; lines of no known form are ignored.
 CpuidDump ParseCpuidDump(std::string_view text);
+// Whether any section holds a register line (section headings alone hold nothing).
+bool HoldsRegisters(const CpuidDump& dump);
 // "CPU #N" sections of "CPUID xxxxxxxx: EAX-EBX-ECX-EDX" lines.
 std::string WriteCpuidDump(const CpuidDump& dump);
 

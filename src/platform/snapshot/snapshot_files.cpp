@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/snapshot_dir.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "smbios/raw_block.h"
@@ -149,7 +150,8 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 Machine ReadSnapshot(const std::string& dir) {
     const dir::Directory folder = OpenSnapshot(dir);
     Machine machine;
-    if (auto text = ReadFile(folder, kJsonFile)) machine.json = ParseMachineJson(*text, folder.PathOf(kJsonFile));
+    const auto json_text = ReadFile(folder, kJsonFile);
+    if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
     if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
         bytes.reset();
@@ -160,7 +162,16 @@ Machine ReadSnapshot(const std::string& dir) {
             throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + e.what());
         }
     }
-    if (auto text = ReadFile(folder, kCpuidFile)) machine.cpuid_txt = std::move(*text);
+    if (auto text = ReadFile(folder, kCpuidFile)) {
+        // A dump of which nothing can be read would replay as a processor answering zeros everywhere.
+        if (!HoldsRegisters(ParseCpuidDump(*text)))
+            throw SnapshotError(folder.PathOf(kCpuidFile) + ": no CPUID register line in a form this program reads");
+        machine.cpuid_txt = std::move(*text);
+    }
+    // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
+    if (!json_text && !machine.smbios_bin && !machine.cpuid_txt)
+        throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
+                            std::string(kSmbiosFile) + " and " + std::string(kCpuidFile));
     return machine;
 }
 

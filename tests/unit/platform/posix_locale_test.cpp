@@ -19,7 +19,7 @@ TEST(PosixLocale, LcidFromLocaleName) {
     for (const Case& c : cases) EXPECT_EQ(LcidOfPosixLocale(c.name), c.lcid) << c.name;
 }
 
-TEST(PosixLocale, LcAllBeatsLcCtypeBeatsLang) {
+TEST(PosixLocale, LcAllBeatsLcMessagesBeatsLang) {
     EXPECT_EQ(EffectivePosixLocale("ru_RU.UTF-8", "de_DE", "en_US"), "ru_RU.UTF-8");
     EXPECT_EQ(EffectivePosixLocale("", "de_DE", "en_US"), "de_DE");
     EXPECT_EQ(EffectivePosixLocale(nullptr, nullptr, "en_US"), "en_US");

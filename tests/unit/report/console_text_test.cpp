@@ -50,5 +50,11 @@ TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
     for (const auto& [message, shown] : cases) EXPECT_EQ(EscapedMessage(message), shown) << message;
 }
 
+TEST(ConsoleText, LinuxClipboardGetsLfLineBreaksAndNothingAdded) {
+    EXPECT_EQ(ClipboardUtf8("A\r\n\r\nB\xE9", AnsiCodePage::Windows1252), "A\n\nB\xC3\xA9");
+    EXPECT_EQ(ClipboardUtf8("\xCA\r\n", AnsiCodePage::Windows1251), "\xD0\x9A\n");  // no break added or dropped
+    EXPECT_EQ(ClipboardUtf8("a\rb", AnsiCodePage::Windows1252), "a\rb");  // only CR LF pairs change
+}
+
 }  // namespace
 }  // namespace bw::report

@@ -9,7 +9,7 @@
 namespace bw::report {
 namespace {
 
-std::string ListingOf(const snapshot::Machine& m) {
+std::optional<std::string> ListingOf(const snapshot::Machine& m) {
     platform::Backends b = platform::InertBackends();
     b.smbios = snapshot::MakeSmbiosReplay(m);
     auto holder = platform::HoldBackends(std::move(b));
@@ -32,7 +32,7 @@ TEST(SmbiosListing, VersionThenOneLinePerStructure) {
               "Handle 0xFEFF, type 127, End of Table, 4 bytes\n");
 }
 
-TEST(SmbiosListing, NoTable) { EXPECT_EQ(ListingOf(snapshot::Machine{}), "SMBIOS 0.0\n"); }
+TEST(SmbiosListing, NoTable) { EXPECT_EQ(ListingOf(snapshot::Machine{}), std::nullopt); }
 
 }  // namespace
 }  // namespace bw::report

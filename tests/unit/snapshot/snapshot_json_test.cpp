@@ -337,9 +337,35 @@ TEST_F(SnapshotDir, WritesAndReadsAllThreeFiles) {
 }
 
 TEST_F(SnapshotDir, MissingFilesAreAbsentParts) {
-    std::filesystem::create_directories(dir_);
+    Put("cpuid.txt", "CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n");
     const Machine m = ReadSnapshot(dir_.string());
-    EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.json.computer_name);
+    EXPECT_FALSE(m.smbios_bin || m.json.computer_name);
+    EXPECT_TRUE(m.cpuid_txt);
+}
+
+TEST_F(SnapshotDir, NothingToReadIsAnErrorNamingThePlace) {
+    struct Case {
+        const char* cpuid_txt;  // nullptr: no such file
+        const char* message_end;
+    };
+    const Case cases[] = {
+        {nullptr, ": not a snapshot: it holds none of machine.json, smbios.bin and cpuid.txt"},
+        {"", "cpuid.txt: no CPUID register line in a form this program reads"},
+        {"CPU #0\nCPU #1\nCPUID 00000000: 0000000D-756E6547\n", "cpuid.txt: no CPUID register line in a form this program reads"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        if (c.cpuid_txt) Put("cpuid.txt", c.cpuid_txt);
+        try {
+            ReadSnapshot(dir_.string());
+            ADD_FAILURE() << c.message_end;
+        } catch (const SnapshotError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(dir_.string(), 0), 0u) << what;
+            EXPECT_TRUE(what.ends_with(c.message_end)) << what;
+        }
+    }
 }
 
 TEST_F(SnapshotDir, ErrorsNameTheFile) {
