@@ -11,6 +11,7 @@
 #include "platform/backends.h"
 #include "platform/console.h"
 #include "platform/snapshot/snapshot_io.h"
+#include "privacy/private_platform.h"
 #include "report/console_text.h"
 #include "report/int_clipboard.h"
 #include "report/listings.h"
@@ -29,15 +30,18 @@ constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "Usage: brindlewox [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n"
-    "                  [--smbios-list] [--cpu] [--help] [--version]\n"
+    "                  [--private] [--smbios-list] [--cpu] [--help] [--version]\n"
     "Prints a summary of this computer's hardware and operating system.\n"
     "\n"
-    "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale)\n"
+    "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale;\n"
+    "                       on Linux the locale of LC_ALL, LC_MESSAGES or LANG, the first one set)\n"
     "  --snapshot DIR       compose the report from a recorded machine instead of this one\n"
     "  --save-snapshot DIR  record everything this machine answers into DIR, then print the report\n"
     "  --raw                write the report bytes as they go to the clipboard (single-byte ANSI,\n"
     "                       Russian in Windows-1251, CR LF line breaks, no final line break)\n"
     "  --copy               also put the report on the system clipboard\n"
+    "  -z, --private        mask every serial number and the computer name (\"--\"), in the report,\n"
+    "                       the clipboard, the listings and a snapshot saved with it\n"
     "  --smbios-list        list the SMBIOS structures instead of the report\n"
     "  --cpu                list what is known of every logical processor instead of the report\n"
     "  --help               show this help and exit\n"
@@ -48,7 +52,8 @@ constexpr std::string_view kUsage =
 struct Options {
     std::optional<bool> russian;
     std::optional<std::string> snapshot, save_snapshot;
-    bool raw = false, copy = false, smbios_list = false, cpu = false, help = false, version = false;
+    bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, help = false,
+         version = false;
 };
 
 struct UsageError {
@@ -97,6 +102,8 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
             flag(o.raw);
         } else if (arg == "--copy") {
             flag(o.copy);
+        } else if (arg == "--private" || arg == "-z") {
+            flag(o.private_mode);
         } else if (arg == "--smbios-list") {
             flag(o.smbios_list);
         } else if (arg == "--cpu") {
@@ -163,6 +170,8 @@ int Run(const Options& o) {
     } else {
         holder = bw::platform::MakeNativePlatform();
     }
+    // Everything below, the recording included, sees the machine through the filter.
+    if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
     bw::platform::Platform& platform = holder->Get();
 
     if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
