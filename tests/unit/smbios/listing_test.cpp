@@ -32,6 +32,37 @@ TEST(SmbiosListing, VersionThenOneLinePerStructure) {
               "Handle 0xFEFF, type 127, End of Table, 4 bytes\n");
 }
 
+// A long listing goes out in pieces of whole lines, which together are the listing; a sink that
+// refuses a piece ends it.
+TEST(SmbiosListing, LongListingsComeInPiecesOfWholeLines) {
+    smbios::testing::TableBuilder table;
+    for (std::uint16_t h = 0; h < 4000; ++h) table.Add(200, h, {});
+    snapshot::Machine m;
+    m.smbios_bin = table.End().Raw(3, 2);
+    platform::Backends b = platform::InertBackends();
+    b.smbios = snapshot::MakeSmbiosReplay(m);
+    auto holder = platform::HoldBackends(std::move(b));
+
+    std::vector<std::string> pieces;
+    EXPECT_EQ(SmbiosListing(holder->Get(),
+                            [&](std::string_view piece) {
+                                pieces.emplace_back(piece);
+                                return true;
+                            }),
+              ListingEnd::Listed);
+    ASSERT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_EQ(piece.back(), '\n');
+        joined += piece;
+    }
+    EXPECT_EQ(joined, ListingOf(m));
+
+    int asked = 0;
+    EXPECT_EQ(SmbiosListing(holder->Get(), [&](std::string_view) { return ++asked > 1; }), ListingEnd::Refused);
+    EXPECT_EQ(asked, 1);
+}
+
 TEST(SmbiosListing, NoTable) { EXPECT_EQ(ListingOf(snapshot::Machine{}), std::nullopt); }
 
 }  // namespace
