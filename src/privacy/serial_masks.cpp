@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "probes/disks_info.h"
@@ -169,7 +168,10 @@ std::vector<std::uint8_t> MaskTable(std::span<const std::uint8_t> t) {
 // Clean hexadecimal digits and blanks: a driver's encoding whose decoding came out empty holds nothing.
 bool IsHexOrBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == ' ' || std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+                       [](char c) {
+                           // No isxdigit: the C library's import is missing on the oldest systems.
+                           return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                       });
 }
 
 void PutWord(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint16_t value) {
