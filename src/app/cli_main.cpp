@@ -30,7 +30,7 @@ constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "Usage: brindlewox [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n"
-    "                  [--private] [--smbios-list] [--cpu] [--help] [--version]\n"
+    "                  [--private] [--smbios-list] [--cpu[=N]] [--help] [--version]\n"
     "Prints a summary of this computer's hardware and operating system.\n"
     "\n"
     "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale;\n"
@@ -43,7 +43,9 @@ constexpr std::string_view kUsage =
     "  -z, --private        mask every serial number and the computer name (\"--\"), in the report,\n"
     "                       the clipboard, the listings and a snapshot saved with it\n"
     "  --smbios-list        list the SMBIOS structures instead of the report\n"
-    "  --cpu                list what is known of every logical processor instead of the report\n"
+    "  --cpu                list what is known of the logical processors instead of the report,\n"
+    "                       processors that answer alike once (\"Processors 0-15:\")\n"
+    "  --cpu=N              the same for logical processor N alone (counting from 0)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -52,6 +54,7 @@ constexpr std::string_view kUsage =
 struct Options {
     std::optional<bool> russian;
     std::optional<std::string> snapshot, save_snapshot;
+    std::optional<std::string> cpu_index;  // --cpu=N as written: digits, checked against the count later
     bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, help = false,
          version = false;
 };
@@ -107,7 +110,13 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
         } else if (arg == "--smbios-list") {
             flag(o.smbios_list);
         } else if (arg == "--cpu") {
-            flag(o.cpu);
+            if (inline_value) {
+                const std::string_view n = *inline_value;
+                if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string_view::npos)
+                    throw UsageError{"--cpu= takes a processor number, not '" + std::string(n) + "'"};
+                once(o.cpu_index, std::string(n));
+            }
+            o.cpu = true;
         } else if (arg == "--help" || arg == "-h") {
             flag(o.help);
         } else if (arg == "--version") {
@@ -194,7 +203,19 @@ int Run(const Options& o) {
             no_table = end == bw::report::ListingEnd::NoTable;
             printed = end != bw::report::ListingEnd::Refused;
         }
-        if (o.cpu && printed && !no_table) printed = emit(bw::report::CpuListing(platform));
+        if (o.cpu && printed && !no_table) {
+            std::optional<std::uint32_t> only;
+            if (o.cpu_index) {
+                only = static_cast<std::uint32_t>(std::stoul(*o.cpu_index));
+                const std::uint32_t count = bw::report::ListedProcessorCount(platform);
+                if (*only >= count) {
+                    Fail("--cpu=" + *o.cpu_index + ": there is no processor " + *o.cpu_index +
+                         (count == 1 ? "; the only processor is 0" : "; the processors are 0 to " + std::to_string(count - 1)));
+                    return kExitUsage;
+                }
+            }
+            printed = emit(bw::report::CpuListing(platform, only));
+        }
     } else {
         text = bw::report::ComposeReport(platform, russian);
     }

@@ -1,6 +1,10 @@
-// --cpu: everything the processor facade answers, one block per logical processor.
+// --cpu: everything the processor facade answers, one block per set of logical processors that
+// answer alike.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cpu/facade.h"
 #include "report/listings.h"
@@ -9,6 +13,8 @@ namespace bw::report {
 namespace {
 
 using namespace bw::cpu;
+
+constexpr char kEnDash[] = "\x96";
 
 // Brand texts may hold NULs and control characters; the listing shows them as dots.
 std::string Printable(std::string_view text) {
@@ -41,9 +47,18 @@ void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache)
            cache->Associativity()->AsText() + "\n";
 }
 
-void ListProcessor(std::string& out, std::uint8_t index) {
+// One processor's block without its heading, cut at the raw measured speed: that figure differs a
+// little from processor to processor where every other answer is the same.
+struct ProcessorBlock {
+    std::string before_raw_speed, after_raw_speed;
+    std::uint32_t raw_mhz = 0;
+    std::string raw_text;
+};
+
+ProcessorBlock ListProcessor(std::uint8_t index) {
+    ProcessorBlock block;
+    std::string out;
     const auto info = [index] { return GlobalCpu().Processors(index); };
-    out += "Processor " + std::to_string(index) + "\n";
 
     const auto vendor = info()->Vendor();
     out += "  Vendor: " + vendor->VendorId() + " (" + vendor->CompanyName() + "), code " +
@@ -79,8 +94,14 @@ void ListProcessor(std::string& out, std::uint8_t index) {
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();
-    out += "  Speed: raw " + speed->RawSpeed()->AsText() + " MHz, normalised " + speed->Speed()->AsText() + " MHz (" +
-           speed->Speed()->AsSpeed() + "), rating " + (rating.empty() ? "none" : rating) + "\n";
+    out += "  Speed: raw ";
+    block.before_raw_speed = std::move(out);
+    out.clear();
+    const auto raw = speed->RawSpeed();
+    block.raw_mhz = raw->Value();
+    block.raw_text = raw->AsText();
+    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed() + "), rating " +
+           (rating.empty() ? "none" : rating) + "\n";
 
     const auto serial = info()->Serial();
     out += "  Serial: " + serial->AsText() + " (" + serial->AsHex() + "), available " + serial->Available()->YesNo() +
@@ -89,19 +110,63 @@ void ListProcessor(std::string& out, std::uint8_t index) {
     const auto errata = info()->Errata();
     out += "  Errata: division flaw " + errata->FdivFlaw()->YesNo() + ", AMD erratum " + errata->AmdErratum()->YesNo() +
            "\n";
+    block.after_raw_speed = std::move(out);
+    return block;
+}
+
+// "0\x9615", "0\x963, 8\x9611", "5": runs of indices joined by an en dash (the same byte in
+// Windows-1252 and Windows-1251, the listing's code pages).
+std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
+    std::string out;
+    for (std::size_t i = 0; i < indices.size();) {
+        std::size_t j = i;
+        while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(indices[i]);
+        if (j > i) out += kEnDash + std::to_string(indices[j]);
+        i = j + 1;
+    }
+    return out;
 }
 
 }  // namespace
 
-std::string CpuListing(platform::Platform& platform) {
+std::uint32_t ListedProcessorCount(platform::Platform& platform) {
     BindCpuAccess(platform.cpu);
-    SetNumberFormat(platform.system.UserLocaleFormat());
     // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
-    const std::uint32_t count = std::min<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 256);
-    std::string out = "Processors: " + std::to_string(count) + "\n";
+    return std::min<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 256);
+}
+
+std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
+    const std::uint32_t count = ListedProcessorCount(platform);
+    SetNumberFormat(platform.system.UserLocaleFormat());
+    struct Group {
+        ProcessorBlock block;
+        std::vector<std::uint32_t> indices;
+        std::uint32_t slowest = 0, fastest = 0;
+        std::string slowest_text, fastest_text;
+    };
+    std::vector<Group> groups;
     for (std::uint32_t i = 0; i < count; ++i) {
-        out += "\n";
-        ListProcessor(out, static_cast<std::uint8_t>(i));
+        if (only && *only != i) continue;
+        ProcessorBlock block = ListProcessor(static_cast<std::uint8_t>(i));
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
+        });
+        if (same == groups.end()) {
+            groups.push_back({block, {}, block.raw_mhz, block.raw_mhz, block.raw_text, block.raw_text});
+            same = groups.end() - 1;
+        }
+        same->indices.push_back(i);
+        if (block.raw_mhz < same->slowest) std::tie(same->slowest, same->slowest_text) = std::tie(block.raw_mhz, block.raw_text);
+        if (block.raw_mhz > same->fastest) std::tie(same->fastest, same->fastest_text) = std::tie(block.raw_mhz, block.raw_text);
+    }
+    std::string out = "Processors: " + std::to_string(count) + "\n";
+    for (const Group& g : groups) {
+        out += std::string("\n") + (g.indices.size() == 1 ? "Processor " : "Processors ") + IndexRanges(g.indices) +
+               ":\n" + g.block.before_raw_speed + g.slowest_text;
+        if (g.fastest != g.slowest) out += kEnDash + g.fastest_text;
+        out += g.block.after_raw_speed;
     }
     return out;
 }

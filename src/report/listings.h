@@ -1,5 +1,6 @@
 // Plain-text listings of the console tool's diagnostic options.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +18,11 @@ std::optional<std::string> SmbiosListing(platform::Platform& platform);
 using ListingSink = std::function<bool(std::string_view)>;
 enum class ListingEnd { Listed, NoTable, Refused };
 ListingEnd SmbiosListing(platform::Platform& platform, const ListingSink& emit);
-// --cpu: one block per logical processor with everything the processor facade answers.
-std::string CpuListing(platform::Platform& platform);
+// --cpu: the processor count, then everything the processor facade answers, one block per set of
+// processors whose answers are the same but for the measured speed ("Processors 0\x9615:", the raw
+// speeds as a range); with `only`, the block of that one processor.
+std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only = std::nullopt);
+// The processors the listing covers (indices 0 to this count less one).
+std::uint32_t ListedProcessorCount(platform::Platform& platform);
 
 }  // namespace bw::report

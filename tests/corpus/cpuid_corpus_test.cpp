@@ -157,7 +157,7 @@ TEST_F(CpuidCorpus, EveryDumpReadsConsistently) {
         const auto holder = platform::HoldBackends(std::move(b));
         std::string listing;
         EXPECT_NO_THROW(listing = report::CpuListing(holder->Get()));
-        EXPECT_NE(listing.find("Processor 0"), std::string::npos);
+        EXPECT_NE(listing.find("\nProcessor"), std::string::npos);
         EXPECT_EQ(info->Name()->Name().find('\0'), std::string::npos);
         EXPECT_TRUE(watched.beyond.empty()) << std::hex << watched.beyond.front();
         BindCpuAccess(watched);

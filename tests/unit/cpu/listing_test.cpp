@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <vector>
+
 #include "cpu/facade.h"
 #include "platform/backends.h"
 #include "platform/null_backends.h"
@@ -42,8 +45,8 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
     ResetCpuBinding();
     SetNumberFormat({});
 
-    const auto block1 = text.find("Processor 1\n");
-    ASSERT_NE(text.find("Processor 0\n"), std::string::npos);
+    const auto block1 = text.find("Processor 1:\n");
+    ASSERT_NE(text.find("Processor 0:\n"), std::string::npos);
     ASSERT_NE(block1, std::string::npos);
     const std::string first = text.substr(0, block1), second = text.substr(block1);
     for (const char* line : {
@@ -62,6 +65,72 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
         EXPECT_NE(first.find(line), std::string::npos) << line << "in\n" << first;
     EXPECT_NE(second.find("  Name: ntel (brand text)\n"), std::string::npos) << second;
     EXPECT_NE(second.find("  Standard features (leaf 1 EDX): available No, 0 features\n"), std::string::npos);
+}
+
+// The replayed processors with a time-stamp counter that runs a little faster at each measurement
+// (two reads), as measurements on a real machine differ a little from one processor to the next.
+class UnevenClocks final : public platform::CpuAccess {
+public:
+    explicit UnevenClocks(std::unique_ptr<platform::CpuAccess> inner) : inner_(std::move(inner)) {}
+    platform::CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override { return inner_->Cpuid(leaf, subleaf); }
+    unsigned ProcessorCount() override { return inner_->ProcessorCount(); }
+    std::optional<std::uint64_t> Affinity() override { return inner_->Affinity(); }
+    bool CanSetAffinity() override { return inner_->CanSetAffinity(); }
+    bool SetAffinity(std::uint64_t mask) override { return inner_->SetAffinity(mask); }
+    void YieldSlice() override { inner_->YieldSlice(); }
+    std::uint64_t TimeStampCounter() override {
+        const std::uint64_t measurement = reads_++ / 2;
+        return inner_->TimeStampCounter() / 2000 * (2000 + measurement);
+    }
+    std::uint64_t PerformanceCounter() override { return inner_->PerformanceCounter(); }
+    std::uint64_t PerformanceFrequency() override { return inner_->PerformanceFrequency(); }
+    std::uint32_t TickCount() override { return inner_->TickCount(); }
+    void RunTimeCritical(const std::function<void()>& work) override { inner_->RunTimeCritical(work); }
+
+private:
+    std::unique_ptr<platform::CpuAccess> inner_;
+    std::uint64_t reads_ = 0;
+};
+
+TEST(CpuListing, ProcessorsAnsweringAlikeAreListedOnceWithTheirIndices) {
+    const std::string intel =
+        "CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n"
+        "CPUID 00000001: 00000681-00000000-00000000-0383FBFF\n";
+    const std::string amd =
+        "CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
+        "CPUID 00000001: 00000681-00000000-00000000-0383FBFF\n";
+    snapshot::Machine m;
+    // 0 to 2 and 4 to 5 alike, 3 and 6 the other kind.
+    std::string dump;
+    int n = 0;
+    for (const std::string* section : {&intel, &intel, &intel, &amd, &intel, &intel, &amd})
+        dump += "CPU #" + std::to_string(n++) + "\n" + *section;
+    m.cpuid_txt = dump;
+    m.json.processors = snapshot::ProcessorsRecord{7, 1467.2};
+    platform::Backends b = platform::InertBackends();
+    b.cpu = std::make_unique<UnevenClocks>(snapshot::MakeCpuReplay(m));
+    const auto holder = platform::HoldBackends(std::move(b));
+
+    const std::string all = report::CpuListing(holder->Get());
+    const std::string one = report::CpuListing(holder->Get(), 4);
+    const std::uint32_t count = report::ListedProcessorCount(holder->Get());
+    ResetCpuBinding();
+    SetNumberFormat({});
+
+    std::vector<std::string> headings;
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Processor", 0) == 0) headings.push_back(line);
+    EXPECT_EQ(headings, (std::vector<std::string>{"Processors: 7", "Processors 0\x96" "2, 4\x96" "5:", "Processors 3, 6:"}))
+        << all;
+    // The raw measurement differs per processor: the group shows its range, the rest is alike.
+    EXPECT_NE(all.find("  Speed: raw 1467\x96" "1470 MHz, normalised 1467 MHz"), std::string::npos) << all;
+    EXPECT_NE(all.find("  Speed: raw 1469\x96" "1471 MHz, normalised 1467 MHz"), std::string::npos) << all;
+    EXPECT_EQ(count, 7u);
+
+    EXPECT_EQ(one.rfind("Processors: 7\n\nProcessor 4:\n  Vendor: GenuineIntel", 0), 0u) << one;
+    EXPECT_NE(one.find("  Speed: raw 1472 MHz, normalised 1467 MHz"), std::string::npos) << one;
+    EXPECT_EQ(one.find("\nProcessor", one.find("Processor 4:") + 1), std::string::npos) << one;
 }
 
 }  // namespace
