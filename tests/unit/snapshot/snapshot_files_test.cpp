@@ -2,9 +2,11 @@
 // oversized files where the three files go, and saves that fail part way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 
 #include "platform/snapshot/snapshot_io.h"
@@ -25,8 +27,11 @@ namespace fs = std::filesystem;
 class SnapshotFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Test runs of several build trees share the temporary folder: each case gets a folder of its own.
         dir_ = fs::temp_directory_path() /
-               ("bw_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("bw_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
+                std::to_string(std::random_device{}()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
