@@ -46,6 +46,68 @@ TEST_F(CacheTest, DescriptorTableLastMatchingRowWins) {
     }
 }
 
+// Every descriptor row, reported alone in leaf 2 (after the repeat byte), read as the cache it
+// describes. Descriptor 0x40 ("no cache of this level") is reported after a real one of the same
+// level, which it must cancel.
+struct DescriptorRowCase {
+    std::uint8_t descriptor;
+    std::uint8_t kind;
+    const char* cache;  // size in bytes / line size / associativity / available
+    std::uint8_t before = 0;
+};
+
+const DescriptorRowCase kDescriptorRows[] = {
+    {.descriptor = 0x06, .kind = ckCode, .cache = "8192/32/4-Way/Yes"},
+    {.descriptor = 0x08, .kind = ckCode, .cache = "16384/32/4-Way/Yes"},
+    {.descriptor = 0x30, .kind = ckCode, .cache = "32768/64/8-Way/Yes"},
+    {.descriptor = 0x0A, .kind = ckData, .cache = "8192/32/2-Way/Yes"},
+    {.descriptor = 0x0C, .kind = ckData, .cache = "16384/32/4-Way/Yes"},
+    {.descriptor = 0x2C, .kind = ckData, .cache = "32768/64/8-Way/Yes"},
+    {.descriptor = 0x66, .kind = ckData, .cache = "8192/64/4-Way/Yes"},
+    {.descriptor = 0x67, .kind = ckData, .cache = "16384/64/4-Way/Yes"},
+    {.descriptor = 0x68, .kind = ckData, .cache = "32768/64/4-Way/Yes"},
+    {.descriptor = 0x39, .kind = ckLevel2, .cache = "131072/64/4-Way/Yes"},
+    {.descriptor = 0x3B, .kind = ckLevel2, .cache = "131072/64/2-Way/Yes"},
+    {.descriptor = 0x3C, .kind = ckLevel2, .cache = "262144/64/4-Way/Yes"},
+    {.descriptor = 0x40, .kind = ckLevel2, .cache = "0/0/None/No", .before = 0x3C},
+    {.descriptor = 0x41, .kind = ckLevel2, .cache = "131072/32/4-Way/Yes"},
+    {.descriptor = 0x42, .kind = ckLevel2, .cache = "262144/32/4-Way/Yes"},
+    {.descriptor = 0x43, .kind = ckLevel2, .cache = "524288/32/4-Way/Yes"},
+    {.descriptor = 0x44, .kind = ckLevel2, .cache = "1048576/32/4-Way/Yes"},
+    {.descriptor = 0x45, .kind = ckLevel2, .cache = "2097152/32/4-Way/Yes"},
+    {.descriptor = 0x79, .kind = ckLevel2, .cache = "131072/64/8-Way/Yes"},
+    {.descriptor = 0x7A, .kind = ckLevel2, .cache = "262144/64/8-Way/Yes"},
+    {.descriptor = 0x7B, .kind = ckLevel2, .cache = "524288/64/8-Way/Yes"},
+    {.descriptor = 0x7C, .kind = ckLevel2, .cache = "1048576/64/8-Way/Yes"},
+    {.descriptor = 0x82, .kind = ckLevel2, .cache = "262144/32/8-Way/Yes"},
+    {.descriptor = 0x83, .kind = ckLevel2, .cache = "524288/32/8-Way/Yes"},
+    {.descriptor = 0x84, .kind = ckLevel2, .cache = "1048576/32/8-Way/Yes"},
+    {.descriptor = 0x85, .kind = ckLevel2, .cache = "2097152/32/8-Way/Yes"},
+    {.descriptor = 0x86, .kind = ckLevel2, .cache = "524288/64/4-Way/Yes"},
+    {.descriptor = 0x87, .kind = ckLevel2, .cache = "1048576/64/8-Way/Yes"},
+    {.descriptor = 0x22, .kind = ckLevel3, .cache = "524288/64/4-Way/Yes"},
+    {.descriptor = 0x23, .kind = ckLevel3, .cache = "1048576/64/8-Way/Yes"},
+    {.descriptor = 0x25, .kind = ckLevel3, .cache = "2097152/64/8-Way/Yes"},
+    {.descriptor = 0x29, .kind = ckLevel3, .cache = "4194304/64/8-Way/Yes"},
+    {.descriptor = 0x40, .kind = ckLevel3, .cache = "0/0/None/No", .before = 0x22},
+    {.descriptor = 0x70, .kind = ckTrace, .cache = "12288/0/8-Way/Yes"},
+    {.descriptor = 0x71, .kind = ckTrace, .cache = "16384/0/8-Way/Yes"},
+    {.descriptor = 0x72, .kind = ckTrace, .cache = "32768/0/8-Way/Yes"},
+};
+
+TEST_F(CacheTest, EveryDescriptorRow) {
+    for (const auto& c : kDescriptorRows) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "descriptor " << int(c.descriptor) << " kind " << int(c.kind));
+        if (c.before != 0) {  // the real cache alone is there
+            Intel(0x00000001U | std::uint32_t{c.before} << 8, 0, 0, 0);
+            EXPECT_TRUE(MakeCache(0, c.kind, false)->Available()->Value());
+        }
+        Intel(0x00000001U | std::uint32_t{c.before} << 8 | std::uint32_t{c.descriptor} << 16, 0, 0, 0);
+        for (std::uint8_t kind = ckCode; kind <= ckTrace; ++kind)
+            EXPECT_EQ(Describe(MakeCache(0, kind, false)), kind == c.kind ? c.cache : "0/0/None/No") << int(kind);
+    }
+}
+
 TEST_F(CacheTest, DescriptorsHoldTheRepeatByteAndUseTheRepeatCount) {
     Intel(0x00000002, 0, 0, 0);
     cpu.vary = [](std::uint32_t leaf, int nth) -> std::optional<CpuidRegisters> {

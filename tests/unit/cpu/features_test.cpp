@@ -52,6 +52,91 @@ TEST_F(FeaturesTest, LayoutsPerVendorStyle) {
     }
 }
 
+// Every row of the feature table, found at its bit in each set it belongs to, on a processor of the
+// vendor style it is for (Intel for the common rows: no row is Intel-only, so nothing covers them).
+struct FeatureRowCase {
+    std::uint8_t bit;
+    const char* mnemonic;
+    const char* description;
+    const char* vendor;
+    std::array<std::uint8_t, 2> kinds;  // the set kinds it belongs to (0: none)
+};
+
+constexpr const char* kCommon = "GenuineIntel";
+constexpr const char* kAmdStyle = "AuthenticAMD";
+constexpr const char* kCyrixStyle = "CyrixInstead";
+
+const FeatureRowCase kFeatureTable[] = {
+    {.bit = 0, .mnemonic = "FPU", .description = "Floating point unit", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 0, .mnemonic = "TS", .description = "Temperature Sensor", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 1, .mnemonic = "VME", .description = "Virtual mode extension", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 1, .mnemonic = "FID", .description = "Frequency Id Control", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 2, .mnemonic = "DE", .description = "Debugging extensions", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 2, .mnemonic = "VID", .description = "Voltage Id Control", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 3, .mnemonic = "PSE", .description = "Page size extension", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 3, .mnemonic = "TPP", .description = "Thermal Trip", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 4, .mnemonic = "TSC", .description = "Time stamp counter", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 4, .mnemonic = "TM", .description = "Thermal monitor support", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 5, .mnemonic = "MSR", .description = "Machine specific registers", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 5, .mnemonic = "STC", .description = "Software Thermal Control", .vendor = kAmdStyle, .kinds = {4}},
+    {.bit = 6, .mnemonic = "PAE", .description = "Physical address exception", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 7, .mnemonic = "MCE", .description = "Machine check exception", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 7, .mnemonic = "TM2", .description = "Thermal Monitor 2", .vendor = kCommon, .kinds = {2}},
+    {.bit = 8, .mnemonic = "CX8", .description = "CMPXCHG8 instrucion support", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 8, .mnemonic = "EST", .description = "Enhanced SpeedStep Technology", .vendor = kCommon, .kinds = {2}},
+    {.bit = 9, .mnemonic = "APIC", .description = "APIC hardware support", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 10, .mnemonic = "CID", .description = "Context Id", .vendor = kCommon, .kinds = {2}},
+    {.bit = 11, .mnemonic = "SEP", .description = "Fast system call", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 12, .mnemonic = "MTRR", .description = "Memory type range registers", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 13, .mnemonic = "PGE", .description = "Page global enable", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 14, .mnemonic = "MCA", .description = "Machine check architecture", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 15, .mnemonic = "CMOV", .description = "Conditional move support", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 16, .mnemonic = "PAT", .description = "Page attribute table", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 17, .mnemonic = "PSE36", .description = "36-bit page size extension", .vendor = kCommon, .kinds = {1}},
+    {.bit = 18, .mnemonic = "PSN", .description = "Processor serial number", .vendor = kCommon, .kinds = {1}},
+    {.bit = 19, .mnemonic = "CLFSH", .description = "CLFLUSH instruction support", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 19, .mnemonic = "MP", .description = "Multi processor enabled", .vendor = kAmdStyle, .kinds = {3}},
+    {.bit = 20, .mnemonic = "NX", .description = "No Execute Page Protections", .vendor = kAmdStyle, .kinds = {3}},
+    {.bit = 20, .mnemonic = "NX", .description = "No Execute Page Protections", .vendor = kCyrixStyle, .kinds = {3}},
+    {.bit = 21, .mnemonic = "DTES", .description = "Debug trace and EMON store MSR", .vendor = kCommon, .kinds = {1}},
+    {.bit = 22,
+     .mnemonic = "ACPI",
+     .description = "Thermal monitor and software controlled clock",
+     .vendor = kCommon,
+     .kinds = {1}},
+    {.bit = 22, .mnemonic = "MMX+", .description = "Extended MMX architecture", .vendor = kAmdStyle, .kinds = {3}},
+    {.bit = 23, .mnemonic = "MMX", .description = "MMX architecture support", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 24, .mnemonic = "FXSR", .description = "Fast floating point save", .vendor = kCommon, .kinds = {1, 3}},
+    {.bit = 24, .mnemonic = "MMX+", .description = "Extended MMX architecture", .vendor = kCyrixStyle, .kinds = {3}},
+    {.bit = 25, .mnemonic = "SSE", .description = "Streaming SIMD instruction support", .vendor = kCommon, .kinds = {1}},
+    {.bit = 26, .mnemonic = "SSE2", .description = "Streaming SIMD extensions 2", .vendor = kCommon, .kinds = {1}},
+    {.bit = 27, .mnemonic = "SS", .description = "Self snoop", .vendor = kCommon, .kinds = {1}},
+    {.bit = 28, .mnemonic = "HTT", .description = "Hyper-Threading technology", .vendor = kCommon, .kinds = {1}},
+    {.bit = 29, .mnemonic = "TM", .description = "Thermal monitor support", .vendor = kCommon, .kinds = {1}},
+    {.bit = 29, .mnemonic = "LM", .description = "AA-64 Long mode", .vendor = kAmdStyle, .kinds = {3}},
+    {.bit = 29, .mnemonic = "LM", .description = "AA-64 Long mode", .vendor = kCyrixStyle, .kinds = {3}},
+    {.bit = 30, .mnemonic = "IA-64", .description = "IA-64", .vendor = kCommon, .kinds = {1}},
+    {.bit = 30, .mnemonic = "3DNOW+", .description = "Extended 3DNow! extensions", .vendor = kAmdStyle, .kinds = {3}},
+    {.bit = 31, .mnemonic = "SBF", .description = "Signal break on FERR", .vendor = kCommon, .kinds = {1}},
+    {.bit = 31, .mnemonic = "3DNOW", .description = "3DNow! extensions", .vendor = kAmdStyle, .kinds = {3}},
+};
+
+TEST_F(FeaturesTest, EveryRowWithItsDescriptionLetterForLetter) {
+    ASSERT_EQ(std::size(kFeatureTable), kFeatureRows);
+    for (std::size_t row = 0; row < std::size(kFeatureTable); ++row) {
+        const FeatureRowCase& c = kFeatureTable[row];
+        Make(c.vendor);
+        for (const std::uint8_t kind : c.kinds) {
+            if (kind == 0) continue;
+            SCOPED_TRACE(::testing::Message() << "row " << row << " " << c.mnemonic << " kind " << int(kind));
+            const auto f = MakeFeatureSet(0, kind)->Feature(c.bit);
+            EXPECT_EQ(f->Bit(), c.bit);
+            EXPECT_EQ(f->Mnemonic(), c.mnemonic);
+            EXPECT_EQ(f->Description(), c.description);
+        }
+    }
+}
+
 TEST_F(FeaturesTest, UnknownFeatureForEmptySlotsAndHighPositions) {
     Make("GenuineIntel");
     const auto standard = Info()->Features()->Standard();

@@ -41,93 +41,156 @@ TEST_F(NameTest, ARealBrandTextEndsAtItsFirstNul) {
 struct LookupCase {
     const char* vendor;
     std::uint32_t signature;
-    std::uint32_t brand_index;
-    std::uint32_t level2_descriptor;  // Intel leaf-2 descriptor (0: none)
-    bool serial_flag;
     const char* name;
+    std::uint32_t brand_index = 0;
+    std::uint32_t level2_descriptor = 0;  // Intel leaf-2 descriptor (0: none, no level-2 cache)
+    bool serial_flag = false;
+};
+
+constexpr const char* kIntel = "GenuineIntel";
+
+// Intel's first stage: every brand index, on both sides of signature 0xF13 (family 15 model 1, where
+// the second stage gives the generic name).
+const LookupCase kIntelBrandIndex[] = {
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Celeron", .brand_index = 1},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Celeron", .brand_index = 1},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Pentium III", .brand_index = 2},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Pentium III", .brand_index = 2},
+    {.vendor = kIntel, .signature = 0x681, .name = "Intel Pentium III", .brand_index = 2},  // wins over model 8
+    {.vendor = kIntel, .signature = 0x6B1, .name = "Intel Celeron", .brand_index = 3},
+    {.vendor = kIntel, .signature = 0x6B4, .name = "Intel Pentium III Xeon", .brand_index = 3},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Pentium III Xeon", .brand_index = 3},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Pentium III", .brand_index = 4},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Pentium III", .brand_index = 4},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel x86 Family 15 Model 1 Stepping 2", .brand_index = 5},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel x86 Family 15 Model 1 Stepping 3", .brand_index = 5},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Mobile Pentium III", .brand_index = 6},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Mobile Pentium III", .brand_index = 6},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Mobile Celeron", .brand_index = 7},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Mobile Celeron", .brand_index = 7},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Pentium 4", .brand_index = 8},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Geniune Processor", .brand_index = 8},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Pentium 4", .brand_index = 9},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Geniune Processor", .brand_index = 9},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Celeron", .brand_index = 10},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Celeron", .brand_index = 10},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Xeon MP", .brand_index = 11},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Xeon", .brand_index = 11},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Xeon MP", .brand_index = 12},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Xeon MP", .brand_index = 12},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel x86 Family 15 Model 1 Stepping 2", .brand_index = 13},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel x86 Family 15 Model 1 Stepping 3", .brand_index = 13},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Xeon", .brand_index = 14},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Mobile Pentium 4", .brand_index = 14},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel Mobile Celeron", .brand_index = 15},
+    {.vendor = kIntel, .signature = 0xF13, .name = "Intel Mobile Celeron", .brand_index = 15},
+    {.vendor = kIntel, .signature = 0xF12, .name = "Intel x86 Family 15 Model 1 Stepping 2", .brand_index = 16},
+    {.vendor = kIntel, .signature = 0xF24, .name = "Intel x86 Family 15 Model 2 Stepping 4", .brand_index = 255},
+};
+
+// Intel's second stage (brand index 0), by family and model; family 6 by type, level-2 size and the
+// serial-number flag.
+const LookupCase kIntelFamilyModel[] = {
+    {.vendor = kIntel, .signature = 0x440, .name = "Intel 80486SX"},
+    {.vendor = kIntel, .signature = 0x470, .name = "Intel 80486DX2"},
+    {.vendor = kIntel, .signature = 0x480, .name = "Intel 80486DX4"},
+    {.vendor = kIntel, .signature = 0x400, .name = "Intel x86 Family 4 Model 0 Stepping 0"},
+    {.vendor = kIntel, .signature = 0x490, .name = "Intel x86 Family 4 Model 9 Stepping 0"},
+    {.vendor = kIntel, .signature = 0x500, .name = "Intel Pentium"},
+    {.vendor = kIntel, .signature = 0x510, .name = "Intel Pentium"},
+    {.vendor = kIntel, .signature = 0x520, .name = "Intel Pentium"},
+    {.vendor = kIntel, .signature = 0x570, .name = "Intel Pentium"},
+    {.vendor = kIntel, .signature = 0x530, .name = "Intel Pentium Overdrive"},
+    {.vendor = kIntel, .signature = 0x543, .name = "Intel Pentium MMX"},
+    {.vendor = kIntel, .signature = 0x550, .name = "Intel x86 Family 5 Model 5 Stepping 0"},
+    {.vendor = kIntel, .signature = 0x580, .name = "Intel x86 Family 5 Model 8 Stepping 0"},
+    {.vendor = kIntel, .signature = 0x600, .name = "Intel Pentium Pro"},
+    {.vendor = kIntel, .signature = 0x619, .name = "Intel Pentium Pro"},
+    {.vendor = kIntel, .signature = 0x633, .name = "Intel Pentium II"},
+    {.vendor = kIntel, .signature = 0x1633, .name = "Intel Pentium II Overdrive"},  // processor type 1
+    {.vendor = kIntel, .signature = 0x2633, .name = "Intel Pentium II"},            // processor type 2
+    {.vendor = kIntel, .signature = 0x652, .name = "Intel Celeron"},                // no level-2 cache
+    {.vendor = kIntel, .signature = 0x652, .name = "Intel Pentium II", .level2_descriptor = 0x41},  // 128 KiB
+    {.vendor = kIntel, .signature = 0x652, .name = "Intel Pentium II", .level2_descriptor = 0x43},
+    {.vendor = kIntel, .signature = 0x652, .name = "Intel Pentium II Xeon", .level2_descriptor = 0x44},  // 1 MiB
+    {.vendor = kIntel, .signature = 0x660, .name = "Intel Mobile Pentium II", .level2_descriptor = 0x41},
+    {.vendor = kIntel, .signature = 0x660, .name = "Intel Mobile Celeron", .serial_flag = true},
+    {.vendor = kIntel, .signature = 0x660, .name = "Intel Celeron"},
+    {.vendor = kIntel, .signature = 0x672, .name = "Intel Pentium III", .level2_descriptor = 0x43},
+    {.vendor = kIntel, .signature = 0x672, .name = "Intel Pentium III Xeon", .level2_descriptor = 0x44},
+    {.vendor = kIntel, .signature = 0x621, .name = "Intel x86 Family 6 Model 2 Stepping 1"},
+    {.vendor = kIntel, .signature = 0x640, .name = "Intel x86 Family 6 Model 4 Stepping 0"},
+    {.vendor = kIntel, .signature = 0x681, .name = "Intel x86 Family 6 Model 8 Stepping 1", .level2_descriptor = 0x43},
+    {.vendor = kIntel, .signature = 0x300, .name = "Intel x86 Family 3 Model 0 Stepping 0"},
+    {.vendor = kIntel, .signature = 0xF00, .name = "Intel x86 Family 15 Model 0 Stepping 0"},
+};
+
+// Every row of the other vendors' tables, their generic fallbacks and short names.
+const LookupCase kOtherVendors[] = {
+    {.vendor = "AuthenticAMD", .signature = 0x435, .name = "AMD AM486DX2"},
+    {.vendor = "AuthenticAMD", .signature = 0x470, .name = "AMD AM486DX2"},
+    {.vendor = "AuthenticAMD", .signature = 0x480, .name = "AMD AM486DX2"},
+    {.vendor = "AuthenticAMD", .signature = 0x490, .name = "AMD AM486DX2"},
+    {.vendor = "AuthenticAMD", .signature = 0x4E4, .name = "AMD AM5x86"},
+    {.vendor = "AuthenticAMD", .signature = 0x4F0, .name = "AMD AM5x86"},
+    {.vendor = "AuthenticAMD", .signature = 0x500, .name = "AMD K5"},
+    {.vendor = "AuthenticAMD", .signature = 0x510, .name = "AMD K5"},
+    {.vendor = "AuthenticAMD", .signature = 0x524, .name = "AMD K5"},
+    {.vendor = "AuthenticAMD", .signature = 0x530, .name = "AMD K5"},
+    {.vendor = "AuthenticAMD", .signature = 0x560, .name = "AMD K6"},
+    {.vendor = "AuthenticAMD", .signature = 0x570, .name = "AMD K6"},
+    {.vendor = "AuthenticAMD", .signature = 0x58C, .name = "AMD K6 2"},
+    {.vendor = "AuthenticAMD", .signature = 0x590, .name = "AMD K6 III"},
+    {.vendor = "AuthenticAMD", .signature = 0x5D0, .name = "AMD K6 III"},
+    {.vendor = "AuthenticAMD", .signature = 0x440, .name = "AMD x86 Family 4 Model 4 Stepping 0"},
+    {.vendor = "AuthenticAMD", .signature = 0x540, .name = "AMD x86 Family 5 Model 4 Stepping 0"},
+    {.vendor = "AuthenticAMD", .signature = 0x5A0, .name = "AMD x86 Family 5 Model 10 Stepping 0"},
+    {.vendor = "AuthenticAMD", .signature = 0x642, .name = "AMD x86 Family 6 Model 4 Stepping 2"},
+    {.vendor = "CyrixInstead", .signature = 0x440, .name = "Cyrix Media GX"},
+    {.vendor = "CyrixInstead", .signature = 0x490, .name = "Cyrix Cx5x86"},
+    {.vendor = "CyrixInstead", .signature = 0x520, .name = "Cyrix 6x86"},
+    {.vendor = "CyrixInstead", .signature = 0x540, .name = "Cyrix GXm"},
+    {.vendor = "CyrixInstead", .signature = 0x600, .name = "Cyrix 6x86MX"},
+    {.vendor = "CyrixInstead", .signature = 0x650, .name = "Cyrix M2"},
+    {.vendor = "CyrixInstead", .signature = 0x660, .name = "Via Cyrix III"},
+    {.vendor = "CyrixInstead", .signature = 0x670, .name = "Via Cyrix III"},
+    {.vendor = "CyrixInstead", .signature = 0x680, .name = "Via Cyrix III"},
+    {.vendor = "CyrixInstead", .signature = 0x450, .name = "Cyrix x86 Family 4 Model 5 Stepping 0"},
+    {.vendor = "CyrixInstead", .signature = 0x500, .name = "Cyrix x86 Family 5 Model 0 Stepping 0"},
+    {.vendor = "CyrixInstead", .signature = 0x610, .name = "Cyrix x86 Family 6 Model 1 Stepping 0"},
+    {.vendor = "CyrixInstead", .signature = 0x710, .name = "Cyrix x86 Family 7 Model 1 Stepping 0"},
+    {.vendor = "CentaurHauls", .signature = 0x540, .name = "IDT WinChip"},
+    {.vendor = "CentaurHauls", .signature = 0x585, .name = "IDT WinChip 2"},
+    {.vendor = "CentaurHauls", .signature = 0x590, .name = "IDT WinChip 3"},
+    {.vendor = "CentaurHauls", .signature = 0x550, .name = "Via x86 Family 5 Model 5 Stepping 0"},
+    {.vendor = "CentaurHauls", .signature = 0x670, .name = "Via x86 Family 6 Model 7 Stepping 0"},
+    {.vendor = "NexGenDriven", .signature = 0x500, .name = "NexGen Nx586"},
+    {.vendor = "NexGenDriven", .signature = 0x510, .name = "NexGen x86 Family 5 Model 1 Stepping 0"},
+    {.vendor = "NexGenDriven", .signature = 0x400, .name = "NexGen x86 Family 4 Model 0 Stepping 0"},
+    {.vendor = "UMC UMC UMC ", .signature = 0x410, .name = "UMC U5D"},
+    {.vendor = "UMC UMC UMC ", .signature = 0x420, .name = "UMC U5D"},
+    {.vendor = "UMC UMC UMC ", .signature = 0x430, .name = "UMC x86 Family 4 Model 3 Stepping 0"},
+    {.vendor = "UMC UMC UMC ", .signature = 0x510, .name = "UMC x86 Family 5 Model 1 Stepping 0"},
+    {.vendor = "RiseRiseRise", .signature = 0x500, .name = "Rise iDragon"},
+    {.vendor = "RiseRiseRise", .signature = 0x520, .name = "Rise iDragon II"},
+    {.vendor = "RiseRiseRise", .signature = 0x510, .name = "Rise x86 Family 5 Model 1 Stepping 0"},
+    {.vendor = "RiseRiseRise", .signature = 0x580, .name = "Rise x86 Family 5 Model 8 Stepping 0"},
+    {.vendor = "GenuineTMx86", .signature = 0x543, .name = "Transmeta x86 Family 5 Model 4 Stepping 3"},
+    {.vendor = "SomeoneElse!", .signature = 0x543, .name = "Unknown x86 Family 5 Model 4 Stepping 3"},
 };
 
 TEST_F(NameTest, VendorTables) {
-    const LookupCase cases[] = {
-        // Intel, first stage by brand index and raw signature.
-        {"GenuineIntel", 0x00000681, 2, 0, false, "Intel Pentium III"},  // first stage wins over model 8
-        {"GenuineIntel", 0x000006B1, 3, 0, false, "Intel Celeron"},
-        {"GenuineIntel", 0x000006B4, 3, 0, false, "Intel Pentium III Xeon"},
-        {"GenuineIntel", 0x00000F12, 8, 0, false, "Intel Pentium 4"},
-        {"GenuineIntel", 0x00000F13, 8, 0, false, "Intel Geniune Processor"},
-        {"GenuineIntel", 0x00000F12, 9, 0, false, "Intel Pentium 4"},
-        {"GenuineIntel", 0x00000F12, 11, 0, false, "Intel Xeon MP"},
-        {"GenuineIntel", 0x00000F13, 11, 0, false, "Intel Xeon"},
-        {"GenuineIntel", 0x00000F13, 12, 0, false, "Intel Xeon MP"},
-        {"GenuineIntel", 0x00000F12, 14, 0, false, "Intel Xeon"},
-        {"GenuineIntel", 0x00000F13, 14, 0, false, "Intel Mobile Pentium 4"},
-        {"GenuineIntel", 0x00000F13, 15, 0, false, "Intel Mobile Celeron"},
-        {"GenuineIntel", 0x00000F13, 6, 0, false, "Intel Mobile Pentium III"},
-        {"GenuineIntel", 0x00000F13, 7, 0, false, "Intel Mobile Celeron"},
-        {"GenuineIntel", 0x00000F13, 10, 0, false, "Intel Celeron"},
-        {"GenuineIntel", 0x00000F24, 5, 0, false, "Intel x86 Family 15 Model 2 Stepping 4"},
-        {"GenuineIntel", 0x00000F24, 16, 0, false, "Intel x86 Family 15 Model 2 Stepping 4"},
-        // Intel, second stage by family and model.
-        {"GenuineIntel", 0x00000440, 0, 0, false, "Intel 80486SX"},
-        {"GenuineIntel", 0x00000470, 0, 0, false, "Intel 80486DX2"},
-        {"GenuineIntel", 0x00000480, 0, 0, false, "Intel 80486DX4"},
-        {"GenuineIntel", 0x00000490, 0, 0, false, "Intel x86 Family 4 Model 9 Stepping 0"},
-        {"GenuineIntel", 0x00000570, 0, 0, false, "Intel Pentium"},
-        {"GenuineIntel", 0x00000530, 0, 0, false, "Intel Pentium Overdrive"},
-        {"GenuineIntel", 0x00000543, 0, 0, false, "Intel Pentium MMX"},
-        {"GenuineIntel", 0x00000580, 0, 0, false, "Intel x86 Family 5 Model 8 Stepping 0"},
-        {"GenuineIntel", 0x00000619, 0, 0, false, "Intel Pentium Pro"},
-        {"GenuineIntel", 0x00000633, 0, 0, false, "Intel Pentium II"},
-        {"GenuineIntel", 0x00001633, 0, 0, false, "Intel Pentium II Overdrive"},
-        {"GenuineIntel", 0x00000652, 0, 0x43, false, "Intel Pentium II"},
-        {"GenuineIntel", 0x00000652, 0, 0x41, false, "Intel Pentium II"},  // exactly 128 KiB
-        {"GenuineIntel", 0x00000652, 0, 0x44, false, "Intel Pentium II Xeon"},
-        {"GenuineIntel", 0x00000652, 0, 0, false, "Intel Celeron"},
-        {"GenuineIntel", 0x00000660, 0, 0x41, false, "Intel Mobile Pentium II"},
-        {"GenuineIntel", 0x00000660, 0, 0, true, "Intel Mobile Celeron"},
-        {"GenuineIntel", 0x00000660, 0, 0, false, "Intel Celeron"},
-        {"GenuineIntel", 0x00000672, 0, 0x43, false, "Intel Pentium III"},
-        {"GenuineIntel", 0x00000672, 0, 0x44, false, "Intel Pentium III Xeon"},
-        {"GenuineIntel", 0x00000621, 0, 0, false, "Intel x86 Family 6 Model 2 Stepping 1"},
-        {"GenuineIntel", 0x00000681, 0, 0, false, "Intel x86 Family 6 Model 8 Stepping 1"},
-        // Other vendors.
-        {"AuthenticAMD", 0x00000435, 0, 0, false, "AMD AM486DX2"},
-        {"AuthenticAMD", 0x000004E4, 0, 0, false, "AMD AM5x86"},
-        {"AuthenticAMD", 0x00000524, 0, 0, false, "AMD K5"},
-        {"AuthenticAMD", 0x00000570, 0, 0, false, "AMD K6"},
-        {"AuthenticAMD", 0x0000058C, 0, 0, false, "AMD K6 2"},
-        {"AuthenticAMD", 0x000005D0, 0, 0, false, "AMD K6 III"},
-        {"AuthenticAMD", 0x00000642, 0, 0, false, "AMD x86 Family 6 Model 4 Stepping 2"},
-        {"CyrixInstead", 0x00000440, 0, 0, false, "Cyrix Media GX"},
-        {"CyrixInstead", 0x00000490, 0, 0, false, "Cyrix Cx5x86"},
-        {"CyrixInstead", 0x00000520, 0, 0, false, "Cyrix 6x86"},
-        {"CyrixInstead", 0x00000540, 0, 0, false, "Cyrix GXm"},
-        {"CyrixInstead", 0x00000600, 0, 0, false, "Cyrix 6x86MX"},
-        {"CyrixInstead", 0x00000650, 0, 0, false, "Cyrix M2"},
-        {"CyrixInstead", 0x00000670, 0, 0, false, "Via Cyrix III"},
-        {"CyrixInstead", 0x00000710, 0, 0, false, "Cyrix x86 Family 7 Model 1 Stepping 0"},
-        {"CentaurHauls", 0x00000540, 0, 0, false, "IDT WinChip"},
-        {"CentaurHauls", 0x00000585, 0, 0, false, "IDT WinChip 2"},
-        {"CentaurHauls", 0x00000590, 0, 0, false, "IDT WinChip 3"},
-        {"CentaurHauls", 0x00000670, 0, 0, false, "Via x86 Family 6 Model 7 Stepping 0"},
-        {"NexGenDriven", 0x00000500, 0, 0, false, "NexGen Nx586"},
-        {"NexGenDriven", 0x00000510, 0, 0, false, "NexGen x86 Family 5 Model 1 Stepping 0"},
-        {"UMC UMC UMC ", 0x00000410, 0, 0, false, "UMC U5D"},
-        {"UMC UMC UMC ", 0x00000420, 0, 0, false, "UMC U5D"},
-        {"UMC UMC UMC ", 0x00000430, 0, 0, false, "UMC x86 Family 4 Model 3 Stepping 0"},
-        {"RiseRiseRise", 0x00000500, 0, 0, false, "Rise iDragon"},
-        {"RiseRiseRise", 0x00000520, 0, 0, false, "Rise iDragon II"},
-        {"RiseRiseRise", 0x00000580, 0, 0, false, "Rise x86 Family 5 Model 8 Stepping 0"},
-        {"GenuineTMx86", 0x00000543, 0, 0, false, "Transmeta x86 Family 5 Model 4 Stepping 3"},
-        {"SomeoneElse!", 0x00000543, 0, 0, false, "Unknown x86 Family 5 Model 4 Stepping 3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.vendor << " " << std::hex << c.signature << " brand " << c.brand_index);
-        Old(c.vendor, c.signature, c.brand_index);
-        if (c.serial_flag) P0().Signature(c.signature, c.brand_index, 0, 1U << 18);
-        P0().Leaf(2, c.level2_descriptor == 0 ? 0x00000001U : (c.level2_descriptor << 8 | 1U));
-        EXPECT_TRUE(Info()->Name()->FromLookup()->Value());
-        EXPECT_EQ(Name(), c.name);
+    for (const auto table : {std::span<const LookupCase>(kIntelBrandIndex), std::span<const LookupCase>(kIntelFamilyModel),
+                             std::span<const LookupCase>(kOtherVendors)}) {
+        for (const auto& c : table) {
+            SCOPED_TRACE(::testing::Message() << c.vendor << " " << std::hex << c.signature << " brand " << c.brand_index
+                                              << " descriptor " << c.level2_descriptor);
+            Old(c.vendor, c.signature, c.brand_index);
+            if (c.serial_flag) P0().Signature(c.signature, c.brand_index, 0, 1U << 18);
+            P0().Leaf(2, c.level2_descriptor << 8 | 1U);
+            EXPECT_TRUE(Info()->Name()->FromLookup()->Value());
+            EXPECT_EQ(Name(), c.name);
+        }
     }
 }
 

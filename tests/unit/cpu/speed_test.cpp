@@ -16,19 +16,74 @@ TEST(SpeedNormalisation, SnapsToTheUsualPositions) {
     for (const auto& [raw, normalised] : cases) EXPECT_EQ(NormaliseSpeed(raw), normalised) << raw;
 }
 
-TEST(SpeedRating, TablesByLevelTwoSize) {
-    EXPECT_EQ(RatingFor(1467, vcAmd, 256 * 1024), "1700+");
-    EXPECT_EQ(RatingFor(1467, vcAmd, 512 * 1024), "1900+");
+// Each snap point within a hundred, with the raw speeds on either side that snap to it: below the
+// midpoint to the lower point, from the midpoint (ties included) up to the upper one.
+struct SnapPointCase {
+    std::uint32_t normalised;
+    std::array<std::uint32_t, 3> raw;  // 0: no such raw speed
+};
+
+const SnapPointCase kSnapPoints[] = {
+    {.normalised = 1000, .raw = {995, 1000, 1008}},
+    {.normalised = 1017, .raw = {1009, 1017, 1018}},
+    {.normalised = 1020, .raw = {1019, 1020, 1026}},
+    {.normalised = 1033, .raw = {1027, 1033, 1041}},
+    {.normalised = 1050, .raw = {1042, 1050, 1054}},
+    {.normalised = 1060, .raw = {1055, 1060, 1062}},
+    {.normalised = 1066, .raw = {1063, 1066, 0}},
+    {.normalised = 1067, .raw = {1067, 1073, 0}},
+    {.normalised = 1080, .raw = {1074, 1080, 1081}},
+    {.normalised = 1083, .raw = {1082, 1083, 1086}},
+    {.normalised = 1090, .raw = {1087, 1090, 1094}},
+    {.normalised = 1100, .raw = {1095, 1100, 0}},
+};
+
+TEST(SpeedNormalisation, EverySnapPointAndItsMidpoints) {
+    for (const auto& c : kSnapPoints) {
+        for (const std::uint32_t raw : c.raw) {
+            if (raw == 0) continue;
+            EXPECT_EQ(NormaliseSpeed(raw), c.normalised) << raw;
+        }
+    }
+}
+
+struct RatingCase {
+    std::uint32_t speed;
+    const char* rating;
+};
+
+// Level-2 cache of 256 KiB.
+const RatingCase kRatings256[] = {
+    {.speed = 950, .rating = "1100+"},  {.speed = 1000, .rating = "1200+"}, {.speed = 1100, .rating = "1300+"},
+    {.speed = 1200, .rating = "1400+"}, {.speed = 1300, .rating = "1500+"}, {.speed = 1333, .rating = "1500+"},
+    {.speed = 1400, .rating = "1600+"}, {.speed = 1467, .rating = "1700+"}, {.speed = 1500, .rating = "1800+"},
+    {.speed = 1533, .rating = "1800+"}, {.speed = 1600, .rating = "1900+"}, {.speed = 1667, .rating = "2000+"},
+    {.speed = 1733, .rating = "2100+"}, {.speed = 1800, .rating = "2200+"}, {.speed = 2000, .rating = "2400+"},
+    {.speed = 2083, .rating = "2600+"}, {.speed = 2167, .rating = "2700+"}, {.speed = 2250, .rating = "2800+"},
+};
+
+// Level-2 cache of 512 KiB.
+const RatingCase kRatings512[] = {
+    {.speed = 1300, .rating = "1700+"}, {.speed = 1400, .rating = "1800+"}, {.speed = 1467, .rating = "1900+"},
+    {.speed = 1533, .rating = "2000+"}, {.speed = 1600, .rating = "2100+"}, {.speed = 1667, .rating = "2200+"},
+    {.speed = 1800, .rating = "2400+"}, {.speed = 1833, .rating = "2500+"}, {.speed = 1867, .rating = "2500+"},
+    {.speed = 1917, .rating = "2600+"}, {.speed = 2000, .rating = "2600+"}, {.speed = 2083, .rating = "2800+"},
+    {.speed = 2100, .rating = "3000+"}, {.speed = 2133, .rating = "2800+"}, {.speed = 2167, .rating = "3000+"},
+    {.speed = 2200, .rating = "3200+"},
+};
+
+TEST(SpeedRating, EveryRowOfBothTables) {
+    for (const auto& c : kRatings256) EXPECT_EQ(RatingFor(c.speed, vcAmd, 256 * 1024), c.rating) << c.speed;
+    for (const auto& c : kRatings512) EXPECT_EQ(RatingFor(c.speed, vcAmd, 512 * 1024), c.rating) << c.speed;
+    EXPECT_EQ(RatingTable256().size(), std::size(kRatings256));
+    EXPECT_EQ(RatingTable512().size(), std::size(kRatings512));
+}
+
+TEST(SpeedRating, OnlyAnExactSpeedOfAnAmdWithATableSize) {
     EXPECT_EQ(RatingFor(1467, vcAmd, 262144 + 1000), "1700+");  // only the KiB count is compared
     EXPECT_EQ(RatingFor(1466, vcAmd, 256 * 1024), "");
     EXPECT_EQ(RatingFor(1467, vcAmd, 1024 * 1024), "");
     EXPECT_EQ(RatingFor(1467, vcIntel, 256 * 1024), "");
-    EXPECT_EQ(RatingFor(950, vcAmd, 256 * 1024), "1100+");
-    EXPECT_EQ(RatingFor(2250, vcAmd, 256 * 1024), "2800+");
-    EXPECT_EQ(RatingFor(2100, vcAmd, 512 * 1024), "3000+");
-    EXPECT_EQ(RatingFor(2200, vcAmd, 512 * 1024), "3200+");
-    EXPECT_EQ(RatingTable256().size(), 18U);
-    EXPECT_EQ(RatingTable512().size(), 16U);
 }
 
 class SpeedTest : public CpuTest {};
