@@ -180,11 +180,11 @@ const LookupCase kOtherVendors[] = {
 };
 
 TEST_F(NameTest, VendorTables) {
-    for (const auto table : {std::span<const LookupCase>(kIntelBrandIndex), std::span<const LookupCase>(kIntelFamilyModel),
-                             std::span<const LookupCase>(kOtherVendors)}) {
+    using Table = std::span<const LookupCase>;
+    for (const Table table : {Table(kIntelBrandIndex), Table(kIntelFamilyModel), Table(kOtherVendors)}) {
         for (const auto& c : table) {
-            SCOPED_TRACE(::testing::Message() << c.vendor << " " << std::hex << c.signature << " brand " << c.brand_index
-                                              << " descriptor " << c.level2_descriptor);
+            SCOPED_TRACE(::testing::Message() << c.vendor << " " << std::hex << c.signature << " brand "
+                                              << c.brand_index << " descriptor " << c.level2_descriptor);
             Old(c.vendor, c.signature, c.brand_index);
             if (c.serial_flag) P0().Signature(c.signature, c.brand_index, 0, 1U << 18);
             P0().Leaf(2, c.level2_descriptor << 8 | 1U);

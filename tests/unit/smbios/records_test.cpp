@@ -2,6 +2,11 @@
 // lie beyond a short structure's formatted area reading as absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "smbios/code_texts.h"
 #include "smbios/smbios_reader.h"
 #include "unit/smbios/table_builder.h"
@@ -155,43 +160,118 @@ TEST(SmbiosRecords, FieldsBeyondTheFormattedAreaReadAsAbsent) {
     EXPECT_EQ(r.BatteryInfo().at(0).ManufactureDateText(), "");
 }
 
-struct CodeCase {
-    std::string_view (*decode)(std::uint8_t);
+struct CodeText {
     std::uint8_t code;
     std::string_view text;
 };
 
-TEST(SmbiosCodeTexts, TableOfCases) {
-    const CodeCase cases[] = {
-        {ChassisTypeName, 0, "Unknown"},           {ChassisTypeName, 1, "Other"},
-        {ChassisTypeName, 2, "Unknown"},           {ChassisTypeName, 9, "LapTop"},
-        {ChassisTypeName, 16, "Lunc Box"},         {ChassisTypeName, 29, "Blade Enclosure"},
-        {ChassisTypeName, 30, "Unknown"},          {ChassisTypeName, 0x89, "Unknown"},
-        {ProcessorUpgradeName, 0, "Unknown"},      {ProcessorUpgradeName, 1, "Other"},
-        {ProcessorUpgradeName, 14, "Socket A (Socket 462)"},
-        {ProcessorUpgradeName, 36, "Socket BGA1155"}, {ProcessorUpgradeName, 42, "Socket FM2"},
-        {ProcessorUpgradeName, 43, "Unknown"},     {SlotTypeName, 0x00, "Unknown"},
-        {SlotTypeName, 0x01, "Other"},             {SlotTypeName, 0x0E, "PCI  66MHz Capable"},
-        {SlotTypeName, 0x13, "AGP 8X"},            {SlotTypeName, 0x14, "Unknown"},
-        {SlotTypeName, 0x9F, "Unknown"},           {SlotTypeName, 0xA0, "PC-98/C20"},
-        {SlotTypeName, 0xA5, "PCI Express"},       {SlotTypeName, 0xAB, "PCI Express Gen 2"},
-        {SlotTypeName, 0xB6, "PCI Express Gen 3 x16"}, {SlotTypeName, 0xB7, "Unknown"},
-        {SlotDataBusWidthName, 1, "Other"},        {SlotDataBusWidthName, 2, "Unknown"},
-        {SlotDataBusWidthName, 3, "8 bit"},        {SlotDataBusWidthName, 7, "128 bit"},
-        {SlotDataBusWidthName, 8, "1x or x1"},     {SlotDataBusWidthName, 14, "32x or x32"},
-        {SlotDataBusWidthName, 15, "Unknown"},     {SlotCurrentUsageName, 0, "Unknown"},
-        {SlotCurrentUsageName, 3, "Available"},    {SlotCurrentUsageName, 4, "In use"},
-        {SlotCurrentUsageName, 5, "Unknown"},      {MemoryErrorCorrectionName, 1, "Other"},
-        {MemoryErrorCorrectionName, 2, "Unknown"}, {MemoryErrorCorrectionName, 3, "None"},
-        {MemoryErrorCorrectionName, 7, "CRC"},     {MemoryErrorCorrectionName, 8, "Unknown"},
-        {BatteryChemistryName, 1, "Other"},        {BatteryChemistryName, 2, "Unknown"},
-        {BatteryChemistryName, 5, "Nickel metal hydride"}, {BatteryChemistryName, 8, "Lithium Polymer"},
-        {BatteryChemistryName, 9, "Unknown"},      {BatteryChemistryName, 255, "Unknown"},
+// Every row of each enumeration table; every code a table does not list must read "Unknown".
+const CodeText kChassisTypes[] = {
+    {.code = 1, .text = "Other"}, {.code = 2, .text = "Unknown"}, {.code = 3, .text = "Desktop"},
+    {.code = 4, .text = "Low Profile Desktop"}, {.code = 5, .text = "Pizza Box"}, {.code = 6, .text = "Mini Tower"},
+    {.code = 7, .text = "Tower"}, {.code = 8, .text = "Portable"}, {.code = 9, .text = "LapTop"},
+    {.code = 10, .text = "Notebook"}, {.code = 11, .text = "Hand Held"}, {.code = 12, .text = "Docking Station"},
+    {.code = 13, .text = "All in One"}, {.code = 14, .text = "Sub Notebook"}, {.code = 15, .text = "Space-saving"},
+    {.code = 16, .text = "Lunc Box"}, {.code = 17, .text = "Main Server Chassis"},
+    {.code = 18, .text = "Expansion Chassis"}, {.code = 19, .text = "SubChassis"},
+    {.code = 20, .text = "Bus Expansion Chassis"}, {.code = 21, .text = "Peripheral Chassis"},
+    {.code = 22, .text = "RAID Chassis"}, {.code = 23, .text = "Rack Mount Chassis"},
+    {.code = 24, .text = "Sealed-case PC"}, {.code = 25, .text = "Multi-system chassis"},
+    {.code = 26, .text = "Compact PCI"}, {.code = 27, .text = "Advanced TCA"}, {.code = 28, .text = "Blade"},
+    {.code = 29, .text = "Blade Enclosure"},
+};
+const CodeText kProcessorUpgrades[] = {
+    {.code = 1, .text = "Other"}, {.code = 2, .text = "Unknown"}, {.code = 3, .text = "Daughter Board"},
+    {.code = 4, .text = "ZIF Socket"}, {.code = 5, .text = "Replaceable Piggy Back"}, {.code = 6, .text = "None"},
+    {.code = 7, .text = "LIF Socket"}, {.code = 8, .text = "Slot 1"}, {.code = 9, .text = "Slot 2"},
+    {.code = 10, .text = "370-pin socket"}, {.code = 11, .text = "Slot A"}, {.code = 12, .text = "Slot M"},
+    {.code = 13, .text = "Socket 423"}, {.code = 14, .text = "Socket A (Socket 462)"},
+    {.code = 15, .text = "Socket 478"}, {.code = 16, .text = "Socket 754"}, {.code = 17, .text = "Socket 940"},
+    {.code = 18, .text = "Socket 939"}, {.code = 19, .text = "Socket mPGA604"}, {.code = 20, .text = "Socket LGA771"},
+    {.code = 21, .text = "Socket LGA775"}, {.code = 22, .text = "Socket S1"}, {.code = 23, .text = "Socket AM2"},
+    {.code = 24, .text = "Socket F (1207)"}, {.code = 25, .text = "Socket LGA1366"},
+    {.code = 26, .text = "Socket G34"}, {.code = 27, .text = "Socket AM3"}, {.code = 28, .text = "Socket C32"},
+    {.code = 29, .text = "Socket LGA1156"}, {.code = 30, .text = "Socket LGA1567"},
+    {.code = 31, .text = "Socket PGA988A"}, {.code = 32, .text = "Socket BGA1288"},
+    {.code = 33, .text = "Socket rPGA988B"}, {.code = 34, .text = "Socket BGA1023"},
+    {.code = 35, .text = "Socket BGA1224"}, {.code = 36, .text = "Socket BGA1155"},
+    {.code = 37, .text = "Socket LGA1356"}, {.code = 38, .text = "Socket LGA2011"},
+    {.code = 39, .text = "Socket FS1"}, {.code = 40, .text = "Socket FS2"}, {.code = 41, .text = "Socket FM1"},
+    {.code = 42, .text = "Socket FM2"},
+};
+const CodeText kSlotTypes[] = {
+    {.code = 0x01, .text = "Other"}, {.code = 0x02, .text = "Unknown"}, {.code = 0x03, .text = "ISA"},
+    {.code = 0x04, .text = "MCA"}, {.code = 0x05, .text = "EISA"}, {.code = 0x06, .text = "PCI"},
+    {.code = 0x07, .text = "PC Card (PCMCIA)"}, {.code = 0x08, .text = "VL-VESA"},
+    {.code = 0x09, .text = "Proprietary"}, {.code = 0x0A, .text = "Processor Card Slot"},
+    {.code = 0x0B, .text = "Proprietary Memory Card Slot"}, {.code = 0x0C, .text = "I/O Riser Card Slot"},
+    {.code = 0x0D, .text = "NuBus"}, {.code = 0x0E, .text = "PCI  66MHz Capable"}, {.code = 0x0F, .text = "AGP"},
+    {.code = 0x10, .text = "AGP 2X"}, {.code = 0x11, .text = "AGP 4X"}, {.code = 0x12, .text = "PCI-X"},
+    {.code = 0x13, .text = "AGP 8X"}, {.code = 0xA0, .text = "PC-98/C20"}, {.code = 0xA1, .text = "PC-98/C24"},
+    {.code = 0xA2, .text = "PC-98/E"}, {.code = 0xA3, .text = "PC-98/Local Bus"},
+    {.code = 0xA4, .text = "PC-98/Card"}, {.code = 0xA5, .text = "PCI Express"},
+    {.code = 0xA6, .text = "PCI Express x1"}, {.code = 0xA7, .text = "PCI Express x2"},
+    {.code = 0xA8, .text = "PCI Express x4"}, {.code = 0xA9, .text = "PCI Express x8"},
+    {.code = 0xAA, .text = "PCI Express x16"}, {.code = 0xAB, .text = "PCI Express Gen 2"},
+    {.code = 0xAC, .text = "PCI Express Gen 2 x1"}, {.code = 0xAD, .text = "PCI Express Gen 2 x2"},
+    {.code = 0xAE, .text = "PCI Express Gen 2 x4"}, {.code = 0xAF, .text = "PCI Express Gen 2 x8"},
+    {.code = 0xB0, .text = "PCI Express Gen 2 x16"}, {.code = 0xB1, .text = "PCI Express Gen 3"},
+    {.code = 0xB2, .text = "PCI Express Gen 3 x1"}, {.code = 0xB3, .text = "PCI Express Gen 3 x2"},
+    {.code = 0xB4, .text = "PCI Express Gen 3 x4"}, {.code = 0xB5, .text = "PCI Express Gen 3 x8"},
+    {.code = 0xB6, .text = "PCI Express Gen 3 x16"},
+};
+const CodeText kSlotBusWidths[] = {
+    {.code = 1, .text = "Other"}, {.code = 3, .text = "8 bit"}, {.code = 4, .text = "16 bit"},
+    {.code = 5, .text = "32 bit"}, {.code = 6, .text = "64 bit"}, {.code = 7, .text = "128 bit"},
+    {.code = 8, .text = "1x or x1"}, {.code = 9, .text = "2x or x2"}, {.code = 10, .text = "4x or x4"},
+    {.code = 11, .text = "8x or x8"}, {.code = 12, .text = "12x or x12"}, {.code = 13, .text = "16x or x16"},
+    {.code = 14, .text = "32x or x32"},
+};
+const CodeText kSlotUsages[] = {
+    {.code = 1, .text = "Other"}, {.code = 2, .text = "Unknown"}, {.code = 3, .text = "Available"},
+    {.code = 4, .text = "In use"},
+};
+const CodeText kErrorCorrections[] = {
+    {.code = 1, .text = "Other"}, {.code = 3, .text = "None"}, {.code = 4, .text = "Parity"},
+    {.code = 5, .text = "Single-bit ECC"}, {.code = 6, .text = "Multi-bit ECC"}, {.code = 7, .text = "CRC"},
+};
+const CodeText kBatteryChemistries[] = {
+    {.code = 1, .text = "Other"}, {.code = 3, .text = "Lead Acid"}, {.code = 4, .text = "Nickel Cadmium"},
+    {.code = 5, .text = "Nickel metal hydride"}, {.code = 6, .text = "Lithium-ion"}, {.code = 7, .text = "Zinc air"},
+    {.code = 8, .text = "Lithium Polymer"},
+};
+
+struct CodeTable {
+    const char* name;
+    std::string_view (*decode)(std::uint8_t);
+    std::span<const CodeText> rows;
+};
+
+TEST(SmbiosCodeTexts, EveryRowAndUnknownElsewhere) {
+    const CodeTable tables[] = {
+        {.name = "chassis", .decode = ChassisTypeName, .rows = kChassisTypes},
+        {.name = "processor upgrade", .decode = ProcessorUpgradeName, .rows = kProcessorUpgrades},
+        {.name = "slot type", .decode = SlotTypeName, .rows = kSlotTypes},
+        {.name = "slot bus width", .decode = SlotDataBusWidthName, .rows = kSlotBusWidths},
+        {.name = "slot usage", .decode = SlotCurrentUsageName, .rows = kSlotUsages},
+        {.name = "error correction", .decode = MemoryErrorCorrectionName, .rows = kErrorCorrections},
+        {.name = "battery chemistry", .decode = BatteryChemistryName, .rows = kBatteryChemistries},
     };
-    for (const CodeCase& c : cases) EXPECT_EQ(c.decode(c.code), c.text) << "code " << int(c.code);
-    EXPECT_EQ(CacheErrorCorrectionNames[0], "Filler");
-    EXPECT_EQ(CacheErrorCorrectionNames[6], "Multi bit ECC");
-    EXPECT_EQ(SystemCacheTypeNames[5], "Unified");
+    for (const CodeTable& table : tables) {
+        std::array<std::string_view, 256> expected;
+        expected.fill("Unknown");
+        for (const CodeText& row : table.rows) expected[row.code] = row.text;
+        for (unsigned code = 0; code < 256; ++code)
+            EXPECT_EQ(table.decode(static_cast<std::uint8_t>(code)), expected[code]) << table.name << " code " << code;
+    }
+}
+
+TEST(SmbiosCodeTexts, CacheStructureTables) {
+    const std::string_view error_correction[] = {"Filler", "Other", "Unknown", "None", "Parity", "Single bit ECC",
+                                                 "Multi bit ECC"};
+    const std::string_view cache_type[] = {"Filler", "Other", "Unknown", "Instruction", "Data", "Unified"};
+    EXPECT_TRUE(std::ranges::equal(CacheErrorCorrectionNames, error_correction));
+    EXPECT_TRUE(std::ranges::equal(SystemCacheTypeNames, cache_type));
 }
 
 TEST(SmbiosCodeTexts, ChassisLockBitIsCleared) {
