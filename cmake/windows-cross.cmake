@@ -1,5 +1,14 @@
 # Settings of the MinGW-w64 cross build that are not the toolchain's own.
 
+# Version resources of the programs (windres).
+enable_language(RC)
+
+# Release programs optimised for size: they are fetched and run once, and their own work takes
+# milliseconds either way. Stripped, with unused sections dropped, brindlewox.exe is 456 KiB
+# at -Os, 599 KiB at -O2 and 703 KiB at CMake's -O3 (brindlewox-cli.exe 656, 939, 1094 KiB).
+# The option comes after CMAKE_CXX_FLAGS_RELEASE on the command line, so it is the one that counts.
+add_compile_options("$<$<CONFIG:Release>:-Os>")
+
 # nlohmann-json is header-only; reach it through a directory holding only a `nlohmann` link, so
 # the host's /usr/include (whose C headers would shadow MinGW's) never joins the include path.
 if(NOT BRINDLEWOX_JSON_INCLUDE AND EXISTS /usr/include/nlohmann/json.hpp)

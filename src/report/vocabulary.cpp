@@ -61,7 +61,7 @@ constexpr std::array kVocabulary{
     Entry{Word::WineLine, "That's Linux in fact.", Cp1251<u8"На самом деле это Linux.">()},
     Entry{Word::ClosingSentence, "\r\n\r\nThe report has been copied to the system clipboard.",
           Cp1251<u8"\r\n\r\nСводка скопирована в системный буфер обмена.">()},
-    Entry{Word::ProductCaption, "Brindlewox 1.2.3.", Cp1251<u8"Бриндлевокс 1.2.3.">()},
+    Entry{Word::ProductCaption, "Brindlewox " BRINDLEWOX_VERSION ".", Cp1251<u8"Бриндлевокс " BRINDLEWOX_VERSION ".">()},
 };
 
 // The table is indexed by the enumeration: every word in its place, none missing.

@@ -44,7 +44,7 @@ enum class Word {
     InstallDate,          // "Date of installation or a landmark upgrade: "
     WineLine,             // "That's Linux in fact."
     ClosingSentence,      // "\r\n\r\nThe report has been copied to the system clipboard."
-    ProductCaption,       // "Brindlewox 1.2.3."
+    ProductCaption,       // "Brindlewox <version>." (the project version)
 };
 
 // The text of a word in the given language.

@@ -56,8 +56,8 @@ TEST(RunHostWindow, ClassNameFromTheFirstArgument) {
 }
 
 TEST(RunCaption, ProductCaptionFiveSpacesAndAddress) {
-    EXPECT_EQ(ReportBoxCaption(false), std::string("Brindlewox 1.2.3.     ") + BRINDLEWOX_PUBLISHER_URL);
-    EXPECT_EQ(ReportBoxCaption(true).substr(0, 23), std::string(Say(Word::ProductCaption, true)) + "     ");
+    EXPECT_EQ(ReportBoxCaption(false), std::string("Brindlewox " BRINDLEWOX_VERSION ".     ") + BRINDLEWOX_PUBLISHER_URL);
+    EXPECT_EQ(ReportBoxCaption(true).rfind(std::string(Say(Word::ProductCaption, true)) + "     ", 0), 0u);
 }
 
 class RunTest : public ::testing::Test {
@@ -87,7 +87,7 @@ TEST_F(RunTest, EnglishRunInOrder) {
     EXPECT_EQ(log.events[1], "integrity");
     EXPECT_EQ(log.events.back(), "box");
     EXPECT_LT(IndexOf("clip close"), IndexOf("box"));
-    EXPECT_EQ(IndexOf("find title Brindlewox 1.2.3."), -1);  // a new marker needs no search
+    EXPECT_EQ(IndexOf("find title Brindlewox " BRINDLEWOX_VERSION "."), -1);  // a new marker needs no search
     for (const auto& e : log.events) EXPECT_NE(e.rfind("find class", 0), 0u) << e;
 
     const std::string report = ClipboardText();
@@ -120,7 +120,7 @@ TEST_F(RunTest, SecondCopyMeetingTheFirstWindowEndsWithoutReport) {
     machine.desktop.marker_existed = true;
     machine.desktop.titled_window = 77;
     EXPECT_EQ(Run({"hostwindowHost"}), 0);
-    const std::vector<std::string> expected = {"marker brindlewox_memfile", "find title Brindlewox 1.2.3.", "front 77"};
+    const std::vector<std::string> expected = {"marker brindlewox_memfile", "find title Brindlewox " BRINDLEWOX_VERSION ".", "front 77"};
     EXPECT_EQ(log.events, expected);
     EXPECT_TRUE(log.clipboard.empty());
 }
@@ -135,7 +135,7 @@ TEST_F(RunTest, SecondCopySearchesTheCaptionOfItsLanguage) {
 TEST_F(RunTest, SecondCopyWithoutAWindowRunsFully) {
     machine.desktop.marker_existed = true;
     EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(log.events[1], "find title Brindlewox 1.2.3.");
+    EXPECT_EQ(log.events[1], "find title Brindlewox " BRINDLEWOX_VERSION ".");
     EXPECT_EQ(log.events.back(), "box");
     EXPECT_EQ(IndexOf("front 0"), -1);
 }

@@ -26,8 +26,8 @@ TEST(Vocabulary, RussianTextsAreWindows1251Bytes) {
         {Word::MaxModuleSize, "\xEC\xE0\xEA\xF1. \xB8\xEC\xEA\xEE\xF1\xF2\xFC \xEC\xEE\xE4\xF3\xEB\xFF: "},
         // "\r\nПРОЦЕССОР": control characters pass through
         {Word::CpuHeader, "\r\n\xCF\xD0\xCE\xD6\xC5\xD1\xD1\xCE\xD0"},
-        // "Бриндлевокс 1.2.3."
-        {Word::ProductCaption, "\xC1\xF0\xE8\xED\xE4\xEB\xE5\xE2\xEE\xEA\xF1 1.2.3."},
+        // "Бриндлевокс <version>."
+        {Word::ProductCaption, "\xC1\xF0\xE8\xED\xE4\xEB\xE5\xE2\xEE\xEA\xF1 " BRINDLEWOX_VERSION "."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Say(c.word, true), c.bytes) << static_cast<int>(c.word);
@@ -99,7 +99,9 @@ const VocabularyRow kVocabulary[] = {
     {.word = Word::ClosingSentence,
      .english = "\r\n\r\nThe report has been copied to the system clipboard.",
      .russian = Cp1251<u8"\r\n\r\nСводка скопирована в системный буфер обмена.">()},
-    {.word = Word::ProductCaption, .english = "Brindlewox 1.2.3.", .russian = Cp1251<u8"Бриндлевокс 1.2.3.">()},
+    {.word = Word::ProductCaption,
+     .english = "Brindlewox " BRINDLEWOX_VERSION ".",
+     .russian = Cp1251<u8"Бриндлевокс " BRINDLEWOX_VERSION ".">()},
 };
 
 TEST(Vocabulary, EveryRowInBothLanguages) {

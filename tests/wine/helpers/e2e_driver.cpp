@@ -28,8 +28,8 @@ constexpr int kBoxTextId = 0xFFFF;
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 
-const std::wstring kCaptionEn = L"Brindlewox 1.2.3.";
-const std::wstring kCaptionRu = L"Бриндлевокс 1.2.3.";
+const std::wstring kCaptionEn = L"Brindlewox " BW_VERSION ".";
+const std::wstring kCaptionRu = L"Бриндлевокс " BW_VERSION ".";
 const std::wstring kClosingEn = L"\r\n\r\nThe report has been copied to the system clipboard.";
 const std::wstring kClosingRu = L"\r\n\r\nСводка скопирована в системный буфер обмена.";
 const std::wstring kLabelEn = L"COMPUTER ";
