@@ -1,0 +1,64 @@
+# What a user gets: install rules and the packages.
+#   Linux:   cmake --install puts the console tool in bin/ and its man page in share/man/man1/;
+#            cpack -G DEB builds brindlewox_<version>_<arch>.deb.
+#   Windows: cpack -G ZIP builds brindlewox-<version>-win32.zip with both programs, a read-me in
+#            CR LF text and the licence.
+# The programs are stripped at link time (Release), before the Windows checksum stamp, so CPack
+# must not strip them again.
+if(NOT BRINDLEWOX_BUILD_PRODUCTS)
+  return()
+endif()
+
+set(CPACK_PACKAGE_NAME brindlewox)
+set(CPACK_PACKAGE_VENDOR "${BRINDLEWOX_PUBLISHER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Brindlewox reads the machine (SMBIOS firmware tables, processor identification,
+memory, display, disks, battery, BIOS and operating-system version) and prints
+a short plain-text report in English or Russian. It can also record the machine
+into a snapshot directory and compose the report from a recorded machine later,
+on any computer.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_STRIP_FILES OFF)
+set(package_dir "${CMAKE_BINARY_DIR}/package")
+
+if(WIN32)
+  # Plain text for Notepad on every Windows: CR LF line ends, the version filled in.
+  configure_file(${PROJECT_SOURCE_DIR}/docs/README-windows.txt.in ${package_dir}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${package_dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS brindlewox brindlewox-cli RUNTIME DESTINATION .)
+  install(FILES ${package_dir}/README.txt ${package_dir}/LICENSE.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "brindlewox-${PROJECT_VERSION}-win32")
+else()
+  include(GNUInstallDirs)
+  find_program(BW_GZIP gzip REQUIRED)
+  # The man page with the version filled in, compressed as Debian keeps man pages.
+  configure_file(${PROJECT_SOURCE_DIR}/docs/brindlewox.1 ${package_dir}/brindlewox.1 @ONLY)
+  set(man_page ${package_dir}/brindlewox.1.gz)
+  add_custom_command(OUTPUT ${man_page}
+    COMMAND sh -c "'${BW_GZIP}' -9nc \"$1\" > \"$2\"" sh ${package_dir}/brindlewox.1 ${man_page}
+    DEPENDS ${package_dir}/brindlewox.1
+    COMMENT "Compressing the man page" VERBATIM)
+  add_custom_target(bw_man_page ALL DEPENDS ${man_page})
+
+  install(TARGETS brindlewox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRINDLEWOX_PUBLISHER} <developers@brindlewox.example>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION admin)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+  # Dependencies as dpkg-shlibdeps finds them in the binary (none for the static build).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The video adapter's name comes from the PCI id database; --copy needs a clipboard program.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pci.ids")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wl-clipboard | xclip | xsel")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)
