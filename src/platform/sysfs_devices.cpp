@@ -60,16 +60,17 @@ std::string Hex4(unsigned v) {
 std::string AdapterName(const fs::path& device, std::span<const fs::path> pci_ids_files) {
     auto vendor_text = ReadText(device / "vendor");
     auto device_text = ReadText(device / "device");
-    auto vendor = vendor_text ? ParseHex(*vendor_text) : std::nullopt;
-    auto product = device_text ? ParseHex(*device_text) : std::nullopt;
+    const auto vendor = vendor_text ? ParseHex(*vendor_text) : std::nullopt;
+    const auto product = device_text ? ParseHex(*device_text) : std::nullopt;
     if (vendor && product) {
+        const unsigned vendor_id = *vendor, product_id = *product;
         for (const auto& file : pci_ids_files) {
             std::ifstream ids(file);
             if (!ids) continue;
-            if (auto name = PciName(ids, *vendor, *product)) return *name;
+            if (auto name = PciName(ids, vendor_id, product_id)) return *name;
             break;  // the first database that opens decides
         }
-        return "PCI device " + Hex4(*vendor) + ":" + Hex4(*product);
+        return "PCI device " + Hex4(vendor_id) + ":" + Hex4(product_id);
     }
     std::error_code ec;
     auto driver = fs::read_symlink(device / "driver", ec);

@@ -15,7 +15,9 @@
 namespace bw::platform {
 namespace {
 
-const std::array<std::filesystem::path, 2> kPciIds = {"/usr/share/hwdata/pci.ids", "/usr/share/misc/pci.ids"};
+// The PCI id database: Debian's pci.ids package puts it under misc (hwdata only links to it there);
+// other distributions' hwdata keeps the file itself.
+const std::array<std::filesystem::path, 2> kPciIds = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
 constexpr const char* kDrmClass = "/sys/class/drm";
 constexpr const char* kDmiId = "/sys/class/dmi/id";
 
