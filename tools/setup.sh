@@ -11,29 +11,35 @@ bw_missing_packages() {
     echo "${missing[@]:-}"
 }
 
+# Progress lines go to standard error, so that standard output holds only what a script is asked
+# for (./run: the report). The package manager's and the builds' output goes to log files under
+# build/logs, shown (its tail) only when a step fails.
+bw_say() { echo "$*" >&2; }
+
+bw_apt_log=build/logs/apt.log
+
 # bw_ensure_packages PKG... — apt-get update and install only when something is missing.
 bw_ensure_packages() {
     local missing
     missing="$(bw_missing_packages "$@")"
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" != 0 ]; then
-        echo "missing packages: $missing (run as root to install them)" >&2
+        bw_say "missing packages: $missing (run as root to install them)"
         return 1
     fi
-    echo "installing: $missing"
+    bw_say "installing: $missing (log: $bw_apt_log)"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
     # shellcheck disable=SC2086
-    apt-get install -y -q $missing
+    bw_quiet "$bw_apt_log" bash -c "apt-get update -q && apt-get install -y -q $missing"
 }
 
 bw_ensure_i386() {
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
-        echo "adding the i386 architecture"
+        bw_say "adding the i386 architecture (log: build/logs/apt-i386.log)"
         dpkg --add-architecture i386
         # The next install must see the i386 package lists.
         rm -f /var/lib/apt/lists/lock
-        apt-get update -q
+        bw_quiet build/logs/apt-i386.log apt-get update -q
     fi
 }
 
@@ -54,17 +60,19 @@ bw_ensure_locales() {
         fi
     done
     if [ "$need" = 1 ]; then
-        locale-gen
+        bw_say "generating the locales $* (log: build/logs/locales.log)"
+        bw_quiet build/logs/locales.log locale-gen
     fi
 }
 
-# bw_quiet LOG COMMAND... — runs quietly into LOG; shows LOG when the command fails.
+# bw_quiet LOG COMMAND... — runs quietly into LOG; when the command fails, shows the end of LOG
+# and names the command and the whole log.
 bw_quiet() {
     local log="$1"; shift
     mkdir -p "$(dirname "$log")"
     if ! "$@" >"$log" 2>&1; then
-        cat "$log" >&2
-        echo "failed: $*" >&2
+        tail -n 40 "$log" >&2
+        bw_say "failed: $* (whole output: $log)"
         return 1
     fi
 }
