@@ -7,7 +7,11 @@ enable_language(RC)
 # milliseconds either way. Stripped, with unused sections dropped, brindlewox.exe is 456 KiB
 # at -Os, 599 KiB at -O2 and 703 KiB at CMake's -O3 (brindlewox-cli.exe 656, 939, 1094 KiB).
 # The option comes after CMAKE_CXX_FLAGS_RELEASE on the command line, so it is the one that counts.
-add_compile_options("$<$<CONFIG:Release>:-Os>")
+# (Not in the posix-thread test build: GCC 12 takes some of the tests' optional strings for unset
+# at -Os, and there the size does not matter.)
+if(BRINDLEWOX_BUILD_PRODUCTS)
+  add_compile_options("$<$<CONFIG:Release>:-Os>")
+endif()
 
 # nlohmann-json is header-only; reach it through a directory holding only a `nlohmann` link, so
 # the host's /usr/include (whose C headers would shadow MinGW's) never joins the include path.
