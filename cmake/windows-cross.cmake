@@ -4,7 +4,7 @@
 enable_language(RC)
 
 # Release programs optimised for size: they are fetched and run once, and their own work takes
-# milliseconds either way. Stripped, with unused sections dropped, brindlewox.exe is 456 KiB
+# milliseconds either way. Stripped, with unused sections dropped, brindlewox.exe measured 456 KiB
 # at -Os, 599 KiB at -O2 and 703 KiB at CMake's -O3 (brindlewox-cli.exe 656, 939, 1094 KiB).
 # The option comes after CMAKE_CXX_FLAGS_RELEASE on the command line, so it is the one that counts.
 # (Not in the posix-thread test build: GCC 12 takes some of the tests' optional strings for unset
