@@ -113,7 +113,7 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
             if (inline_value) {
                 const std::string_view n = *inline_value;
                 if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string_view::npos)
-                    throw UsageError{"--cpu= takes a processor number, not '" + std::string(n) + "'"};
+                    throw UsageError{"--cpu=N takes a processor number, not '" + std::string(n) + "'"};
                 once(o.cpu_index, std::string(n));
             }
             o.cpu = true;

@@ -110,9 +110,10 @@ std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::si
     std::optional<std::uint8_t> appended;
     for (std::uint8_t at : f->masked) {
         const std::uint8_t number = at != 0 && at < length ? s[at] : 0;
-        if (number == 0 || number > texts.size()) continue;
+        if (number == 0 || number > pieces.size()) continue;  // the set as it came, not what was added
         const Piece& p = pieces[number - 1];
         if (IsBlank(s.subspan(p.begin, p.end - p.begin))) continue;
+        if (texts[number - 1] == kMask) continue;  // masked already (a field pointing past the set may share it)
         if (!IsKeptStringField(*f, s, length, number, at)) {
             texts[number - 1] = std::string(kMask);
             continue;

@@ -87,6 +87,6 @@ expect(1 "^brindlewox: no SMBIOS table\r?\n$" --smbios-list --snapshot "${WORK}/
 expect(0 "^$" --cpu --snapshot "${WORK}/no-table")
 expect(0 "^$" --cpu=0 --snapshot "${WORK}/no-table")
 expect(2 "^brindlewox: --cpu=5: there is no processor 5; the only processor is 0\r?\n$" --cpu=5 --snapshot "${WORK}/no-table")
-expect(2 "--cpu= takes a processor number, not '-1'" --cpu=-1)
+expect(2 "--cpu=N takes a processor number, not '-1'" --cpu=-1)
 expect(2 "option --cpu is given twice" --cpu=1 --cpu=2)
 file(REMOVE_RECURSE "${WORK}")

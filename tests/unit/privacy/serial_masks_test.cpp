@@ -76,6 +76,16 @@ TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte
     EXPECT_EQ(MaskSmbiosBlock(plain), same);
     EXPECT_EQ(same.size() + 2, plain.size());
     EXPECT_EQ(MaskSmbiosBlock(std::vector<std::uint8_t>{0, 2}), (std::vector<std::uint8_t>{0, 2}));
+
+    // A serial shared with the maker gets a string of its own, and an asset tag that pointed one past
+    // the set then finds it: it reads the mask, and masking again changes nothing.
+    const auto dangling = TableBuilder().Add(17, 0x11, Fields(0x1B).U8(0x17, 1).U8(0x18, 1).U8(0x19, 2), {"Hynix"}).Raw();
+    const auto once = MaskSmbiosBlock(dangling);
+    const smbios::TSmbiosReader r(once);
+    ASSERT_EQ(r.MemoryDeviceInfo().size(), 1u);
+    EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].ManufacturerText()), "Hynix");
+    EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].SerialNumberText()), "--");
+    EXPECT_EQ(MaskSmbiosBlock(once), once);
 }
 
 TEST(MaskDisks, DescriptorSerialMaskedUnlessItHoldsNothing) {
