@@ -1,5 +1,4 @@
 // Win32 answers for memory status, display, the registry (read-only) and the Windows 9x ROM.
-// The platform headers come first: <windows.h> defines macros (Yield) that clash with their names.
 #include "platform/backends.h"
 
 #include <windows.h>

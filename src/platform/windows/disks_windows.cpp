@@ -5,7 +5,6 @@
 
 #include "platform/backends.h"
 #include "probes/disks_info.h"
-// <windows.h> after the interfaces: its Yield() macro would rewrite their member of that name.
 #include "platform/windows/os_disks_handle_windows.h"
 
 namespace bw::platform {

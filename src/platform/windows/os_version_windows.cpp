@@ -4,7 +4,6 @@
 
 #include "osinfo/command_capture.h"
 #include "platform/backends.h"
-// <windows.h> after the interfaces: its Yield() macro would rewrite their member of that name.
 #include "platform/windows/os_disks_handle_windows.h"
 
 namespace bw::platform {
