@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 #include "smbios/smbios_reader.h"
 
 namespace {
@@ -83,7 +83,7 @@ private:
 };
 
 std::vector<std::uint8_t> RawTable(int structures) {
-    return bw::smbios::MakeRawBlock(3, 2, 0, Synth().Table(structures));
+    return bw::platform::MakeRawBlock(3, 2, 0, Synth().Table(structures));
 }
 
 std::size_t ReadReportTexts(const TSmbiosReader& r) {
@@ -128,7 +128,7 @@ void BM_ReaderBuildAndReadTexts(benchmark::State& state) {
 
 void BM_PlainWalk(benchmark::State& state) {
     const auto raw = RawTable(static_cast<int>(state.range(0)));
-    const auto table = std::span<const std::uint8_t>(raw).subspan(bw::smbios::kRawHeaderSize);
+    const auto table = std::span<const std::uint8_t>(raw).subspan(bw::platform::kRawHeaderSize);
     for (auto _ : state) benchmark::DoNotOptimize(bw::smbios::CountTableStructures(table));
     PerStructure(state);
 }

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/smbios_source.h"
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 
 namespace bw::smbios {
 namespace {
@@ -40,15 +40,15 @@ const Record* Find(const std::unordered_map<std::uint16_t, const Record*>& map, 
 TSmbiosReader::TSmbiosReader() = default;
 
 TSmbiosReader::TSmbiosReader(std::span<const std::uint8_t> raw_block) {
-    if (raw_block.size() < kRawHeaderSize) return;
+    if (raw_block.size() < platform::kRawHeaderSize) return;
     std::copy_n(raw_block.begin(), 4, header_.begin());
     const std::uint32_t length = ReadU32(raw_block, 4);
     // Offsets are signed 32-bit; a table can never be longer than that.
     const std::size_t take = std::min<std::size_t>(
-        {raw_block.size() - kRawHeaderSize, length,
+        {raw_block.size() - platform::kRawHeaderSize, length,
          static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
-    block_.assign(raw_block.begin() + kRawHeaderSize,
-                  raw_block.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + take));
+    block_.assign(raw_block.begin() + platform::kRawHeaderSize,
+                  raw_block.begin() + static_cast<std::ptrdiff_t>(platform::kRawHeaderSize + take));
     Build();
 }
 

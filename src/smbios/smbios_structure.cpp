@@ -4,19 +4,6 @@
 
 namespace bw::smbios {
 
-std::uint8_t ReadU8(std::span<const std::uint8_t> block, std::size_t pos) {
-    return pos < block.size() ? block[pos] : 0;
-}
-
-std::uint16_t ReadU16(std::span<const std::uint8_t> block, std::size_t pos) {
-    return static_cast<std::uint16_t>(ReadU8(block, pos) | ReadU8(block, pos + 1) << 8);
-}
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> block, std::size_t pos) {
-    return static_cast<std::uint32_t>(ReadU16(block, pos)) |
-           static_cast<std::uint32_t>(ReadU16(block, pos + 2)) << 16;
-}
-
 std::string_view StructureString(std::span<const std::uint8_t> block, std::int32_t offset,
                                  std::uint8_t number) {
     if (number == 0 || offset < 0) return {};

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/little_endian.h"
+
 namespace bw::smbios {
 
 // The numbered string of the structure at `offset`: strings start right after the formatted area
@@ -15,9 +17,9 @@ std::string_view StructureString(std::span<const std::uint8_t> block, std::int32
                                  std::uint8_t number);
 
 // Little-endian reads at any position; bytes at or beyond the end of the block read as zero.
-std::uint8_t ReadU8(std::span<const std::uint8_t> block, std::size_t pos);
-std::uint16_t ReadU16(std::span<const std::uint8_t> block, std::size_t pos);
-std::uint32_t ReadU32(std::span<const std::uint8_t> block, std::size_t pos);
+using platform::ReadU16;
+using platform::ReadU32;
+using platform::ReadU8;
 
 class TSmbiosStructure {
 public:

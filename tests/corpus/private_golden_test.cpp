@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "cpu/facade.h"
+#include "platform/smbios_raw_block.h"
 #include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "privacy/private_platform.h"
 #include "report/listings.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
-#include "smbios/raw_block.h"
 #include "smbios/smbios_reader.h"
 
 namespace bw::privacy {
@@ -70,7 +70,7 @@ std::string StringMarker(std::uint16_t handle, unsigned number) {
 
 // Every string of every structure replaced by a marker naming the structure's handle and the string.
 std::vector<std::uint8_t> PlantStrings(std::span<const std::uint8_t> raw_block) {
-    const auto table = raw_block.subspan(smbios::kRawHeaderSize);
+    const auto table = raw_block.subspan(platform::kRawHeaderSize);
     std::vector<std::uint8_t> out;
     for (const smbios::TSmbiosTableEntry& e : smbios::WalkTable(table)) {
         const auto begin = static_cast<std::size_t>(e.offset);
@@ -91,7 +91,7 @@ std::vector<std::uint8_t> PlantStrings(std::span<const std::uint8_t> raw_block) 
         if (strings == 0) out.push_back(0);
         out.push_back(0);
     }
-    return smbios::MakeRawBlock(raw_block[1], raw_block[2], raw_block[3], out);
+    return platform::MakeRawBlock(raw_block[1], raw_block[2], raw_block[3], out);
 }
 
 constexpr std::uint32_t kSerialLeafValues[] = {0x5EC1A001, 0x5EC1B002, 0x5EC1C003, 0x5EC1D004};
@@ -108,7 +108,7 @@ Planted Plant(snapshot::Machine m) {
     p.secrets.push_back(*m.json.computer_name);
 
     if (m.smbios_bin) {
-        m.smbios_bin = PlantStrings(smbios::RawBlockFromSmbiosBin(*m.smbios_bin));
+        m.smbios_bin = PlantStrings(platform::RawBlockFromSmbiosBin(*m.smbios_bin));
         const smbios::TSmbiosReader r(*m.smbios_bin);
         auto keep = [&](std::string_view text) {
             if (!text.empty()) p.secrets.emplace_back(text);

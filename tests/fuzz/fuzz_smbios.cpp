@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "../unit/smbios/touch_records.h"
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 #include "smbios/smbios_reader.h"
 
 namespace {
@@ -43,11 +43,11 @@ void Exercise(std::span<const std::uint8_t> raw) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     Exercise(bytes);
-    const auto as_table = bw::smbios::MakeRawBlock(2, 7, 0, bytes);
+    const auto as_table = bw::platform::MakeRawBlock(2, 7, 0, bytes);
     Exercise(as_table);
-    if (!bw::smbios::StartsWithEntryPointAnchor(bytes)) return 0;  // the raw layout was read above
+    if (!bw::platform::StartsWithEntryPointAnchor(bytes)) return 0;  // the raw layout was read above
     try {
-        const auto block = bw::smbios::RawBlockFromSmbiosBin(bytes);
+        const auto block = bw::platform::RawBlockFromSmbiosBin(bytes);
         Exercise(block);
     } catch (const std::runtime_error&) {
         // A malformed file is refused with its reason; nothing to read.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backends.h"
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 
 namespace bw::platform {
 namespace {
@@ -52,7 +52,7 @@ FileRead ReadWhole(const char* path) {
             return r;
         }
         r.bytes.insert(r.bytes.end(), buf, buf + n);
-        if (r.bytes.size() > smbios::kMaxTableSize) {
+        if (r.bytes.size() > kMaxTableSize) {
             r.error = EFBIG;
             r.bytes.clear();
             return r;
@@ -69,12 +69,12 @@ public:
         const FileRead table = ReadWhole(kTablePath);
         if (table.error) return Fail(kTablePath, table.error);
         std::string why;
-        const auto ep = smbios::ParseEntryPoint(entry.bytes, why);
+        const auto ep = ParseEntryPoint(entry.bytes, why);
         if (!ep) {
             note_ = std::string(kEntryPointPath) + ": " + why;
             return std::nullopt;
         }
-        return smbios::MakeRawBlock(ep->major, ep->minor, ep->revision, table.bytes);
+        return MakeRawBlock(ep->major, ep->minor, ep->revision, table.bytes);
     }
 
     std::string AccessNote() const override { return note_; }

@@ -3,8 +3,8 @@
 
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "platform/smbios_raw_block.h"
 #include "platform/snapshot/snapshot_io.h"
-#include "smbios/raw_block.h"
 
 namespace bw::snapshot {
 namespace {
@@ -25,7 +25,7 @@ private:
 std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
     if (!m.smbios_bin) return std::make_unique<platform::NullSmbiosSource>();
     try {
-        return std::make_unique<SmbiosReplay>(smbios::RawBlockFromSmbiosBin(*m.smbios_bin));
+        return std::make_unique<SmbiosReplay>(platform::RawBlockFromSmbiosBin(*m.smbios_bin));
     } catch (const std::runtime_error& e) {
         throw SnapshotError(std::string("smbios.bin: ") + e.what());
     }

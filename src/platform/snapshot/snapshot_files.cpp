@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/smbios_raw_block.h"
 #include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/snapshot_dir.h"
 #include "platform/snapshot/snapshot_io.h"
-#include "smbios/raw_block.h"
 
 namespace bw::snapshot {
 namespace {
@@ -24,7 +24,7 @@ constexpr std::string_view kCpuidFile = "cpuid.txt";
 // file holds at most the largest table the live readers accept, behind its header or entry point.
 constexpr std::size_t kJsonCap = std::size_t{1} << 20;
 constexpr std::size_t kCpuidCap = std::size_t{8} << 20;
-constexpr std::size_t kSmbiosCap = smbios::kMaxTableSize + 4096;
+constexpr std::size_t kSmbiosCap = platform::kMaxTableSize + 4096;
 
 struct FileCap {
     std::string_view name;
@@ -157,7 +157,7 @@ Machine ReadSnapshot(const std::string& dir) {
         bytes.reset();
         // Checked here, where the folder is known, so the message names the file as a user finds it.
         try {
-            (void)smbios::RawBlockFromSmbiosBin(*machine.smbios_bin);
+            (void)platform::RawBlockFromSmbiosBin(*machine.smbios_bin);
         } catch (const std::runtime_error& e) {
             throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + e.what());
         }

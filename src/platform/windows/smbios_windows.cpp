@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/backends.h"
+#include "platform/smbios_raw_block.h"
 #include "platform/windows/smbios_windows.h"
-#include "smbios/raw_block.h"
 
 namespace bw::platform {
 namespace {
@@ -171,7 +171,7 @@ void AllowImpersonation(IUnknown* proxy) {
 
 namespace windows {
 
-std::optional<smbios::WmiTable> QuerySmbiosWmi() {
+std::optional<WmiTable> QuerySmbiosWmi() {
     const QueryApartment com;
     if (!com.Usable()) return std::nullopt;
     ComPtr<IWbemLocator> locator;
@@ -194,7 +194,7 @@ std::optional<smbios::WmiTable> QuerySmbiosWmi() {
         returned != 1 || !instance)
         return std::nullopt;  // only the first instance is ever used
 
-    smbios::WmiTable t;
+    WmiTable t;
     const auto size = Unsigned(instance.Get(), L"Size");
     const auto revision = Unsigned(instance.Get(), L"DmiRevision");
     const auto major = Unsigned(instance.Get(), L"SMBIOSMajorVersion");
@@ -240,7 +240,7 @@ namespace {
 class WindowsSmbiosSource final : public SmbiosSource {
 public:
     std::optional<std::vector<std::uint8_t>> RawTable() override {
-        return smbios::ChooseRawBlock(windows::QuerySmbiosWmi(), windows::QuerySmbiosFirmwareTable);
+        return ChooseRawBlock(windows::QuerySmbiosWmi(), windows::QuerySmbiosFirmwareTable);
     }
 };
 

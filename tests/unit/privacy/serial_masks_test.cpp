@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/smbios_raw_block.h"
 #include "probes/disks_info.h"
 #include "smbios/smbios_reader.h"
 #include "unit/smbios/table_builder.h"
@@ -64,7 +65,7 @@ TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte
     // The last string set runs into the end of the table: masked where it stands, the length kept.
     std::vector<std::uint8_t> table = TableBuilder().Add(1, 1, Fields(0x08).U8(0x07, 1), {"SN-99"}).Table();
     table.resize(table.size() - 2);  // drop the string's NUL and the set's closing NUL
-    const auto cut = smbios::MakeRawBlock(2, 7, 0, table);
+    const auto cut = platform::MakeRawBlock(2, 7, 0, table);
     const auto masked = MaskSmbiosBlock(cut);
     ASSERT_EQ(masked.size(), cut.size());
     EXPECT_EQ(std::string(masked.end() - 5, masked.end()), "-----");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 
 namespace bw::smbios::testing {
 
@@ -40,7 +40,7 @@ public:
 
     const std::vector<std::uint8_t>& Table() const { return bytes_; }
     std::vector<std::uint8_t> Raw(std::uint8_t major = 2, std::uint8_t minor = 7) const {
-        return MakeRawBlock(major, minor, 0, bytes_);
+        return platform::MakeRawBlock(major, minor, 0, bytes_);
     }
 
 private:

@@ -117,7 +117,7 @@ TEST(SmbiosTable, StringNumbering) {
 
 TEST(SmbiosTable, StringRunningIntoTheEndOfTheBlockIsEmpty) {
     // The last string has no closing zero; the one before it still reads.
-    const std::vector<std::uint8_t> raw = MakeRawBlock(2, 7, 0, std::vector<std::uint8_t>{1, 8, 1, 0, 1, 2, 0, 0, 'o', 'k', 0, 'c', 'u', 't'});
+    const std::vector<std::uint8_t> raw = platform::MakeRawBlock(2, 7, 0, std::vector<std::uint8_t>{1, 8, 1, 0, 1, 2, 0, 0, 'o', 'k', 0, 'c', 'u', 't'});
     const TSmbiosReader r{std::span<const std::uint8_t>(raw)};
     EXPECT_EQ(r.SysInfo().ManufacturerText(), "ok");
     EXPECT_EQ(r.SysInfo().ProductNameText(), "");

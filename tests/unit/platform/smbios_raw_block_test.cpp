@@ -3,15 +3,15 @@
 
 #include <stdexcept>
 
+#include "platform/smbios_raw_block.h"
 #include "platform/snapshot/replay.h"
-#include "smbios/raw_block.h"
 #include "smbios/smbios_reader.h"
 #include "unit/smbios/table_builder.h"
 
-namespace bw::smbios {
+namespace bw::platform {
 namespace {
 
-using testing::TableBuilder;
+using smbios::testing::TableBuilder;
 
 const std::vector<std::uint8_t> kTable = TableBuilder().Add(1, 1, {}).End().Table();  // 12 bytes
 
@@ -110,7 +110,7 @@ TEST(SmbiosWmi, BlockHoldsSizeBytes) {
     auto block = RawBlockFromWmi(w);
     ASSERT_TRUE(block);
     EXPECT_EQ(*block, MakeRawBlock(2, 8, 0, std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(TSmbiosReader(std::span<const std::uint8_t>(*block)).SMBiosVersionText(), "2.8");
+    EXPECT_EQ(smbios::TSmbiosReader(std::span<const std::uint8_t>(*block)).SMBiosVersionText(), "2.8");
     w.data = {1, 2, 3};  // fewer elements than Size: the rest stays zero
     EXPECT_EQ(*RawBlockFromWmi(w), MakeRawBlock(2, 8, 0, std::vector<std::uint8_t>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(RawBlockFromWmi(WmiTable{0, 2, 8, 0, {1}}));
@@ -144,4 +144,4 @@ TEST(SmbiosWmi, FallbackOrder) {
 }
 
 }  // namespace
-}  // namespace bw::smbios
+}  // namespace bw::platform

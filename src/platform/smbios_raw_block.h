@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bw::smbios {
+namespace bw::platform {
 
 inline constexpr std::size_t kRawHeaderSize = 8;
 // A table far larger than any firmware's is a broken answer, not something to allocate; every
@@ -51,4 +51,4 @@ using FirmwareTableQuery = std::function<std::optional<std::vector<std::uint8_t>
 std::optional<std::vector<std::uint8_t>> ChooseRawBlock(const std::optional<WmiTable>& wmi,
                                                         const FirmwareTableQuery& firmware);
 
-}  // namespace bw::smbios
+}  // namespace bw::platform

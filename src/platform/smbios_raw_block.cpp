@@ -1,12 +1,12 @@
-#include "smbios/raw_block.h"
+#include "platform/smbios_raw_block.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
-#include "smbios/smbios_structure.h"
+#include "platform/little_endian.h"
 
-namespace bw::smbios {
+namespace bw::platform {
 namespace {
 
 bool HasAnchor(std::span<const std::uint8_t> bytes, std::string_view anchor) {
@@ -120,4 +120,4 @@ std::optional<std::vector<std::uint8_t>> ChooseRawBlock(const std::optional<WmiT
     return std::nullopt;
 }
 
-}  // namespace bw::smbios
+}  // namespace bw::platform
