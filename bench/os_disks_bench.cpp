@@ -5,6 +5,7 @@
 #include "osinfo/windows_version.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 
 namespace {

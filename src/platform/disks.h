@@ -1,11 +1,17 @@
 // Physical drives 0 to 15 and their answers to the storage requests.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace bw::platform {
+
+// The drive numbers asked: 0 to kMaxDrives - 1.
+inline constexpr unsigned kMaxDrives = 16;
+// The size of an ATA IDENTIFY DEVICE answer.
+inline constexpr std::size_t kIdentifySize = 512;
 
 // A drive opened without data access: the storage descriptor and the geometry.
 class PhysicalDrive {

@@ -4,7 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "probes/disks_info.h"
+#include "platform/disks.h"
+#include "platform/storage_descriptor.h"
 
 namespace bw::privacy {
 namespace {
@@ -196,19 +197,19 @@ std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block) {
 }
 
 std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> d) {
-    const std::uint32_t serial_at = probes::DescriptorField(d, probes::kSerialNumberOffset);
-    const std::optional<std::string> serial = probes::RawDescriptorText(d, serial_at);
+    const std::uint32_t serial_at = platform::DescriptorField(d, platform::kSerialNumberOffset);
+    const std::optional<std::string> serial = platform::RawDescriptorText(d, serial_at);
     if (!serial) return {d.begin(), d.end()};
-    if (probes::DescriptorText(d, serial_at, true).empty() && IsHexOrBlank(*serial)) return {d.begin(), d.end()};
-    const auto text = [&](std::size_t field) { return probes::RawDescriptorText(d, probes::DescriptorField(d, field)); };
-    const bool removable = d.size() > probes::kRemovableMediaOffset && d[probes::kRemovableMediaOffset] != 0;
-    return probes::BuildDescriptor(removable, text(probes::kVendorIdOffset), text(probes::kProductIdOffset),
-                                   text(probes::kProductRevisionOffset), std::string(kMask));
+    if (platform::DescriptorText(d, serial_at, true).empty() && IsHexOrBlank(*serial)) return {d.begin(), d.end()};
+    const auto text = [&](std::size_t field) { return platform::RawDescriptorText(d, platform::DescriptorField(d, field)); };
+    const bool removable = d.size() > platform::kRemovableMediaOffset && d[platform::kRemovableMediaOffset] != 0;
+    return platform::BuildDescriptor(removable, text(platform::kVendorIdOffset), text(platform::kProductIdOffset),
+                                   text(platform::kProductRevisionOffset), std::string(kMask));
 }
 
 std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
     std::vector<std::uint8_t> out(identify.begin(), identify.end());
-    if (out.size() < probes::kIdentifySize) out.resize(probes::kIdentifySize, 0);
+    if (out.size() < platform::kIdentifySize) out.resize(platform::kIdentifySize, 0);
     constexpr std::size_t kSerialFirst = 10, kSerialLast = 19;
     const auto serial = std::span(out).subspan(2 * kSerialFirst, 2 * (kSerialLast - kSerialFirst + 1));
     if (!std::all_of(serial.begin(), serial.end(), [](std::uint8_t b) { return b == 0 || b == ' '; })) {
@@ -224,7 +225,7 @@ std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
         for (std::size_t i = 0; i < 511; ++i) sum = static_cast<std::uint8_t>(sum + out[i]);
         out[511] = static_cast<std::uint8_t>(-sum);
     }
-    if (identify.size() < probes::kIdentifySize) out.resize(identify.size());
+    if (identify.size() < platform::kIdentifySize) out.resize(identify.size());
     return out;
 }
 

@@ -76,7 +76,7 @@ TEST(WindowsDisks, DriveZeroAnswersTheStorageRequests) {
     probes::tresults_array_dv list;
     probes::GetDisksInfo(*disks, list);
     for (std::size_t i = 0; i < list.size(); ++i) probes::GetDiskIdentify(*disks, list, i);
-    for (const auto& r : list) EXPECT_LT(r.drive, probes::kMaxDrives);
+    for (const auto& r : list) EXPECT_LT(r.drive, platform::kMaxDrives);
 }
 
 }  // namespace

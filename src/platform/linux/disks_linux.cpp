@@ -15,7 +15,7 @@
 #include <iterator>
 
 #include "platform/backends.h"
-#include "probes/disks_info.h"
+#include "platform/storage_descriptor.h"
 
 namespace bw::platform {
 namespace {
@@ -59,7 +59,7 @@ std::vector<std::string> WholeDisks() {
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
-    if (names.size() > probes::kMaxDrives) names.resize(probes::kMaxDrives);
+    if (names.size() > kMaxDrives) names.resize(kMaxDrives);
     return names;
 }
 
@@ -75,11 +75,11 @@ public:
         auto serial = ReadSysfs(device / "serial");
         if (!serial) serial = VpdSerial(device);
         // sysfs gives the serial in reading order; the descriptor decoding expects the drivers' order.
-        if (serial) serial = probes::SerialInDriverForm(*serial);
+        if (serial) serial = SerialInDriverForm(*serial);
         // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
         auto vendor = ReadSysfs(device / "vendor");
         if (vendor && vendor->starts_with("0x")) vendor.reset();
-        return probes::BuildDescriptor(removable, vendor, ReadSysfs(device / "model"), revision, serial);
+        return BuildDescriptor(removable, vendor, ReadSysfs(device / "model"), revision, serial);
     }
 
     std::optional<std::int64_t> Size() override {
@@ -117,7 +117,7 @@ std::optional<std::vector<std::uint8_t>> AtaIdentify(const std::string& name) {
     cdb[2] = 0x0E;       // data from the device, length in sectors, taken from the sector count
     cdb[6] = 1;          // one sector
     cdb[14] = 0xEC;      // IDENTIFY DEVICE
-    std::vector<std::uint8_t> data(probes::kIdentifySize, 0);
+    std::vector<std::uint8_t> data(kIdentifySize, 0);
     std::array<unsigned char, 32> sense{};
     sg_io_hdr_t io{};
     io.interface_id = 'S';

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/snapshot/replay.h"
-#include "probes/disks_info.h"
+#include "platform/storage_descriptor.h"
 
 namespace bw::snapshot {
 namespace {
@@ -16,7 +16,7 @@ public:
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
         if (!r_.descriptor) return std::nullopt;
         const auto& d = *r_.descriptor;
-        return probes::BuildDescriptor(d.removable, d.vendor, d.product, d.revision, d.serial);
+        return platform::BuildDescriptor(d.removable, d.vendor, d.product, d.revision, d.serial);
     }
     std::optional<std::int64_t> Size() override { return r_.size; }
 
@@ -75,7 +75,7 @@ std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine& m) { retu
 
 void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     std::vector<DiskRecord> disks;
-    for (unsigned d = 0; d < probes::kMaxDrives; ++d) {
+    for (unsigned d = 0; d < platform::kMaxDrives; ++d) {
         auto drive = live.disks.Open(d);
         if (!drive) continue;
         DiskRecord r;
@@ -83,11 +83,11 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
         if (auto desc = drive->StorageDescriptor()) {
             std::span<const std::uint8_t> s(*desc);
             StorageDescriptorTexts t;
-            t.removable = s.size() > probes::kRemovableMediaOffset && s[probes::kRemovableMediaOffset] != 0;
-            t.vendor = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kVendorIdOffset));
-            t.product = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kProductIdOffset));
-            t.revision = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kProductRevisionOffset));
-            t.serial = probes::RawDescriptorText(s, probes::DescriptorField(s, probes::kSerialNumberOffset));
+            t.removable = s.size() > platform::kRemovableMediaOffset && s[platform::kRemovableMediaOffset] != 0;
+            t.vendor = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kVendorIdOffset));
+            t.product = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kProductIdOffset));
+            t.revision = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kProductRevisionOffset));
+            t.serial = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kSerialNumberOffset));
             r.descriptor = std::move(t);
         }
         r.size = drive->Size();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/backends.h"
-#include "probes/disks_info.h"
+#include "platform/storage_descriptor.h"
 #include "platform/windows/os_disks_handle_windows.h"
 
 namespace bw::platform {
@@ -43,11 +43,11 @@ public:
 
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
         const std::uint8_t query[kPropertyQuerySize] = {};  // StorageDeviceProperty, PropertyStandardQuery
-        return Ask(h_.get(), probes::kStorageQueryProperty, query, sizeof query, kReplyBufferSize);
+        return Ask(h_.get(), kStorageQueryProperty, query, sizeof query, kReplyBufferSize);
     }
 
     std::optional<std::int64_t> Size() override {
-        auto reply = Ask(h_.get(), probes::kDiskGetDriveGeometryEx, nullptr, 0, kReplyBufferSize);
+        auto reply = Ask(h_.get(), kDiskGetDriveGeometryEx, nullptr, 0, kReplyBufferSize);
         if (!reply || reply->size() < kDiskSizeOffset + 8) return std::nullopt;
         std::int64_t size;
         std::memcpy(&size, reply->data() + kDiskSizeOffset, sizeof size);
@@ -72,15 +72,15 @@ public:
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                       nullptr));
         if (!h) return std::nullopt;
-        if (!Ask(h.get(), probes::kSmartGetVersion, nullptr, 0, kGetVersionOutSize)) return std::nullopt;
+        if (!Ask(h.get(), kSmartGetVersion, nullptr, 0, kGetVersionOutSize)) return std::nullopt;
         std::vector<std::uint8_t> cmd(kSendCmdOutSize, 0);
         cmd[kCommandRegOffset] = kAtaIdentifyDevice;
         DWORD returned = 0;
-        if (!DeviceIoControl(h.get(), probes::kSmartRcvDriveData, cmd.data(), kSendCmdInSize, cmd.data(),
+        if (!DeviceIoControl(h.get(), kSmartRcvDriveData, cmd.data(), kSendCmdInSize, cmd.data(),
                              kSendCmdOutSize, &returned, nullptr))
             return std::nullopt;
         auto first = cmd.begin() + kIdentifyDataOffset;
-        return std::vector<std::uint8_t>(first, first + probes::kIdentifySize);
+        return std::vector<std::uint8_t>(first, first + kIdentifySize);
     }
 };
 

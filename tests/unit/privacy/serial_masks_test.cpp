@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/smbios_raw_block.h"
+#include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 #include "smbios/smbios_reader.h"
 #include "unit/smbios/table_builder.h"
@@ -96,19 +97,19 @@ TEST(MaskDisks, DescriptorSerialMaskedUnlessItHoldsNothing) {
     };
     const Case cases[] = {
         {"WD-WMAJ91234567", "--"},
-        {probes::SerialInDriverForm("S3Z9NB0K"), "--"},
+        {platform::SerialInDriverForm("S3Z9NB0K"), "--"},
         {"2020202020202020", ""},  // blanks in the driver's hexadecimal form
         {std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        const auto d = probes::BuildDescriptor(true, std::nullopt, "ACME HD500", "1.0", c.serial);
+        const auto d = platform::BuildDescriptor(true, std::nullopt, "ACME HD500", "1.0", c.serial);
         const auto masked = MaskStorageDescriptor(d);
-        const auto field = [&](std::size_t at) { return probes::DescriptorField(masked, at); };
-        EXPECT_EQ(probes::DescriptorText(masked, field(probes::kSerialNumberOffset), true), c.reads) << c.reads;
-        EXPECT_EQ(probes::DescriptorText(masked, field(probes::kProductIdOffset), false), "ACME HD500");
-        EXPECT_EQ(probes::DescriptorText(masked, field(probes::kProductRevisionOffset), false), "1.0");
-        EXPECT_EQ(field(probes::kVendorIdOffset), 0u);
-        EXPECT_EQ(masked[probes::kRemovableMediaOffset], 1);
+        const auto field = [&](std::size_t at) { return platform::DescriptorField(masked, at); };
+        EXPECT_EQ(platform::DescriptorText(masked, field(platform::kSerialNumberOffset), true), c.reads) << c.reads;
+        EXPECT_EQ(platform::DescriptorText(masked, field(platform::kProductIdOffset), false), "ACME HD500");
+        EXPECT_EQ(platform::DescriptorText(masked, field(platform::kProductRevisionOffset), false), "1.0");
+        EXPECT_EQ(field(platform::kVendorIdOffset), 0u);
+        EXPECT_EQ(masked[platform::kRemovableMediaOffset], 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "osinfo/windows_version.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 
 namespace bw::snapshot {
@@ -30,11 +31,11 @@ void ExpectSameDisks(platform::DiskAccess& a, platform::DiskAccess& b) {
 
 TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
     Live live;
-    live.disks.drives[0] = {probes::BuildDescriptor(true, "USB", "STICK", "1", "1"), 8, std::nullopt};
-    live.disks.drives[2] = {probes::BuildDescriptor(false, " ", "20204241", "1.0", "4A4B"), 500'107'862'016,
+    live.disks.drives[0] = {platform::BuildDescriptor(true, "USB", "STICK", "1", "1"), 8, std::nullopt};
+    live.disks.drives[2] = {platform::BuildDescriptor(false, " ", "20204241", "1.0", "4A4B"), 500'107'862'016,
                             std::nullopt};
     live.disks.drives[3] = {std::nullopt, 5, std::nullopt};
-    live.disks.drives[4] = {probes::BuildDescriptor(false, std::nullopt, "X", std::nullopt, std::nullopt),
+    live.disks.drives[4] = {platform::BuildDescriptor(false, std::nullopt, "X", std::nullopt, std::nullopt),
                             std::nullopt, testing::IdentifyBuilder().Text(27, 46, "ATA MODEL").Word(21, 8).Bytes()};
     live.os.version = platform::VersionRecord{2, true, 6, 2, 9200, "", 0x100, 1};
     live.os.architecture = 9;

@@ -2,6 +2,7 @@
 
 #include "../probes/os_disks_platform.h"
 #include "platform/null_backends.h"
+#include "platform/storage_descriptor.h"
 #include "report/sections.h"
 #include "report/sections_disks_os.h"
 #include "report/vocabulary.h"
@@ -9,7 +10,7 @@
 namespace bw::report {
 namespace {
 
-using probes::BuildDescriptor;
+using platform::BuildDescriptor;
 
 // A platform whose disks, OS and registry are hand-made; the rest is inert.
 struct Rig : testing::OsDisksPlatform {
