@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "probes/pe_checksum.h"
+#include "platform/pe_checksum.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const auto field = bw::probes::PeChecksumOffset(image);
-    const auto sum = bw::probes::ComputePeChecksum(image);
+    const auto field = bw::platform::PeChecksumOffset(image);
+    const auto sum = bw::platform::ComputePeChecksum(image);
     if (!field || !sum) {
         std::fprintf(stderr, "bw-pe-stamp: %s: not a PE image\n", path);
         return 1;

@@ -37,7 +37,7 @@ public:
 
 // What the command capture asks of the system: environment, an exclusive temporary file, the
 // interpreter process and the console code page. The capture's order of steps is portable logic
-// (bw::osinfo::RunCommandCapture); a backend answers these.
+// (RunCommandCapture in platform/command_capture.h); a backend answers these.
 struct CommandRun {
     std::string interpreter;   // the ComSpec value
     std::string command;       // "ver"

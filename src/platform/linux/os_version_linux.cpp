@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "osinfo/os_release.h"
 #include "platform/backends.h"
+#include "platform/os_release.h"
 
 namespace bw::platform {
 namespace {
@@ -28,7 +28,7 @@ public:
         LinuxRelease r;
         auto text = ReadText("/etc/os-release");
         if (!text) text = ReadText("/usr/lib/os-release");
-        r.pretty_name = text ? osinfo::PrettyNameFromOsRelease(*text) : std::string{};
+        r.pretty_name = text ? PrettyNameFromOsRelease(*text) : std::string{};
         if (r.pretty_name.empty()) r.pretty_name = "Linux";
         utsname u{};
         if (::uname(&u) == 0) {

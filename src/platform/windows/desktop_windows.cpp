@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/backends.h"
+#include "platform/pe_checksum.h"
 #include "platform/windows/win_handles.h"
-#include "probes/pe_checksum.h"
 
 namespace bw::platform {
 namespace {
@@ -115,7 +115,7 @@ public:
     bool OwnImageIntact() override {
         // An unreadable or unstamped file counts as altered: the check must not pass by failing.
         const auto image = ReadOwnImage();
-        return probes::PeChecksumMatches(image);
+        return PeChecksumMatches(image);
     }
 
 private:

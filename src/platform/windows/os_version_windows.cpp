@@ -2,8 +2,8 @@
 // check on Windows.
 #include <random>
 
-#include "osinfo/command_capture.h"
 #include "platform/backends.h"
+#include "platform/command_capture.h"
 #include "platform/windows/os_disks_handle_windows.h"
 
 namespace bw::platform {
@@ -122,7 +122,7 @@ public:
     std::optional<std::string> CaptureVer() override {
         WindowsCommandHost host;
         if (!host.Environment("ComSpec")) return std::nullopt;
-        std::string out = osinfo::RunCommandCapture(host, "ver");
+        std::string out = RunCommandCapture(host, "ver");
         if (out.empty()) return std::nullopt;  // no usable interpreter
         return out;
     }

@@ -1,6 +1,6 @@
-#include "osinfo/os_release.h"
+#include "platform/os_release.h"
 
-namespace bw::osinfo {
+namespace bw::platform {
 namespace {
 
 std::string Unquote(std::string_view v) {
@@ -33,4 +33,4 @@ std::string PrettyNameFromOsRelease(std::string_view contents) {
     return found;
 }
 
-}  // namespace bw::osinfo
+}  // namespace bw::platform

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-namespace bw::probes {
+namespace bw::platform {
 
 // Offset of the CheckSum field of the optional header; nullopt when the bytes are not a PE image.
 std::optional<std::size_t> PeChecksumOffset(std::span<const std::uint8_t> image);
@@ -22,4 +22,4 @@ std::optional<std::uint32_t> StoredPeChecksum(std::span<const std::uint8_t> imag
 // True when the image is a PE image whose stored checksum is non-zero and equals the computed one.
 bool PeChecksumMatches(std::span<const std::uint8_t> image);
 
-}  // namespace bw::probes
+}  // namespace bw::platform

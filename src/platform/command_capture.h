@@ -5,7 +5,7 @@
 
 #include "platform/os_version.h"
 
-namespace bw::osinfo {
+namespace bw::platform {
 
 inline constexpr std::size_t kComSpecBufferSize = 260;
 inline constexpr int kTempNameAttempts = 64;
@@ -26,4 +26,4 @@ std::string RunCommandCapture(platform::CommandHost& host, std::string_view comm
 // each; the first line counts even when the text is empty.
 std::string JoinLinesCrLf(std::string_view contents);
 
-}  // namespace bw::osinfo
+}  // namespace bw::platform

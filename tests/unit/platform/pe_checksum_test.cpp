@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "probes/pe_checksum.h"
+#include "platform/pe_checksum.h"
 
 namespace {
 
-using bw::probes::ComputePeChecksum;
-using bw::probes::PeChecksumMatches;
-using bw::probes::PeChecksumOffset;
-using bw::probes::StoredPeChecksum;
+using bw::platform::ComputePeChecksum;
+using bw::platform::PeChecksumMatches;
+using bw::platform::PeChecksumOffset;
+using bw::platform::StoredPeChecksum;
 
 // The smallest image the checksum reads: MZ header, e_lfanew, "PE\0\0", file header, optional
 // header up to and including the checksum field; then `tail` bytes of body.

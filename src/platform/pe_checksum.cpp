@@ -1,6 +1,6 @@
-#include "probes/pe_checksum.h"
+#include "platform/pe_checksum.h"
 
-namespace bw::probes {
+namespace bw::platform {
 namespace {
 
 constexpr std::size_t kLfanewOffset = 0x3C;
@@ -56,4 +56,4 @@ bool PeChecksumMatches(std::span<const std::uint8_t> image) {
     return stored && computed && *stored != 0 && *stored == *computed;
 }
 
-}  // namespace bw::probes
+}  // namespace bw::platform

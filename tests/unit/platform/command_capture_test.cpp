@@ -1,11 +1,11 @@
-#include "osinfo/command_capture.h"
+#include "platform/command_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-namespace bw::osinfo {
+namespace bw::platform {
 namespace {
 
 // Environment, files and an interpreter that writes `output` into the redirected file.
@@ -157,4 +157,4 @@ TEST(JoinLinesCrLf, EveryLineEndsWithCrLf) {
 }
 
 }  // namespace
-}  // namespace bw::osinfo
+}  // namespace bw::platform

@@ -1,8 +1,8 @@
-#include "osinfo/os_release.h"
+#include "platform/os_release.h"
 
 #include <gtest/gtest.h>
 
-namespace bw::osinfo {
+namespace bw::platform {
 namespace {
 
 TEST(PrettyNameFromOsRelease, QuotedPlainAndMissing) {
@@ -21,4 +21,4 @@ TEST(PrettyNameFromOsRelease, QuotedPlainAndMissing) {
 }
 
 }  // namespace
-}  // namespace bw::osinfo
+}  // namespace bw::platform

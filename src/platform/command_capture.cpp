@@ -1,8 +1,8 @@
-#include "osinfo/command_capture.h"
+#include "platform/command_capture.h"
 
 #include <algorithm>
 
-namespace bw::osinfo {
+namespace bw::platform {
 
 void AppendBackslash(std::string& path) {
     if (!path.empty() && path.back() != '\\') path.push_back('\\');
@@ -59,4 +59,4 @@ std::string RunCommandCapture(platform::CommandHost& host, std::string_view comm
     return host.FromOemCodePage(JoinLinesCrLf(contents));
 }
 
-}  // namespace bw::osinfo
+}  // namespace bw::platform
