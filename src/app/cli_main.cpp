@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "privacy/private_platform.h"
+#include "record/record.h"
 #include "report/console_text.h"
 #include "report/int_clipboard.h"
 #include "report/listings.h"

@@ -19,6 +19,7 @@
 #include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "privacy/private_platform.h"
+#include "record/record.h"
 #include "report/listings.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"

@@ -1,4 +1,4 @@
-// Replay of a recorded machine, per topic, and the recorder that makes one from a live platform.
+// Replay of a recorded machine, per topic.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -18,12 +18,5 @@ std::unique_ptr<platform::Registry> MakeRegistryReplay(const Machine& m);
 std::unique_ptr<platform::RomReader> MakeRomReplay(const Machine& m);
 std::unique_ptr<platform::DiskAccess> MakeDisksReplay(const Machine& m);
 std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine& m);
-
-// Recording: each topic asks the live platform everything its part of the snapshot holds.
-void RecordSystem(platform::Platform& live, Machine& out);
-void RecordSmbios(platform::Platform& live, Machine& out);
-void RecordCpu(platform::Platform& live, Machine& out);
-void RecordDevices(platform::Platform& live, Machine& out);  // memory, display, registry, ROM
-void RecordOsAndDisks(platform::Platform& live, Machine& out);
 
 }  // namespace bw::snapshot

@@ -1,4 +1,4 @@
-// smbios.bin: replay of the recorded table and its recorder.
+// smbios.bin: replay of the recorded table.
 #include <stdexcept>
 
 #include "platform/null_backends.h"
@@ -29,11 +29,6 @@ std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
     } catch (const std::runtime_error& e) {
         throw SnapshotError(std::string("smbios.bin: ") + e.what());
     }
-}
-
-void RecordSmbios(platform::Platform& live, Machine& out) {
-    // The source already answers in the raw-SMBIOS layout, which is what the file keeps.
-    out.smbios_bin = live.smbios.RawTable();
 }
 
 }  // namespace bw::snapshot

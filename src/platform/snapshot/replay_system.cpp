@@ -1,4 +1,4 @@
-// Replay and recording of the host system's own answers: computer name, locale identifier, locale format.
+// Replay of the host system's own answers: computer name, locale identifier, locale format.
 #include "platform/snapshot/replay.h"
 
 namespace bw::snapshot {
@@ -21,11 +21,5 @@ private:
 }  // namespace
 
 std::unique_ptr<platform::SystemInfo> MakeSystemReplay(const Machine& m) { return std::make_unique<SystemReplay>(m); }
-
-void RecordSystem(platform::Platform& live, Machine& out) {
-    out.json.computer_name = live.system.ComputerName();
-    out.json.user_lcid = live.system.UserDefaultLcid();
-    out.json.locale = live.system.UserLocaleFormat();
-}
 
 }  // namespace bw::snapshot

@@ -34,7 +34,5 @@ bool SameDirectory(const std::string& a, const std::string& b);
 
 // A platform answering from the recorded machine (which must outlive it), with an inert desktop.
 std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& machine);
-// Asks the live platform everything a snapshot holds.
-Machine RecordMachine(platform::Platform& live);
 
 }  // namespace bw::snapshot

@@ -1,4 +1,4 @@
-// A whole platform made of the per-topic replays, and a whole recording made of the per-topic recorders.
+// A whole platform made of the per-topic replays.
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "platform/snapshot/snapshot_io.h"
@@ -18,16 +18,6 @@ std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& ma
     b.disks = MakeDisksReplay(machine);
     b.os = MakeOsReplay(machine);
     return platform::HoldBackends(std::move(b));
-}
-
-Machine RecordMachine(platform::Platform& live) {
-    Machine machine;
-    RecordSystem(live, machine);
-    RecordSmbios(live, machine);
-    RecordCpu(live, machine);
-    RecordDevices(live, machine);
-    RecordOsAndDisks(live, machine);
-    return machine;
 }
 
 }  // namespace bw::snapshot

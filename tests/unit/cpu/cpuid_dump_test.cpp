@@ -5,6 +5,7 @@
 #include "cpu/facade.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
+#include "record/record.h"
 
 #include <cmath>
 

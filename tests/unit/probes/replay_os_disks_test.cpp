@@ -7,6 +7,7 @@
 #include "platform/snapshot/replay.h"
 #include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
+#include "record/record.h"
 
 namespace bw::snapshot {
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/null_backends.h"
 #include "platform/rom.h"
 #include "platform/snapshot/replay.h"
+#include "record/record.h"
 
 namespace bw::snapshot {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "../report/fake_platform.h"
 #include "platform/snapshot/snapshot_io.h"
+#include "record/record.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 
