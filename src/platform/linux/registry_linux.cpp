@@ -1,53 +1,19 @@
-// Linux answers for memory, display and the registry values the report reads; there is no ROM.
+// The registry values the report reads, answered from their Linux homes.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysinfo.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 
 #include "platform/backends.h"
-#include "platform/null_backends.h"
+#include "platform/linux/drm_adapter_linux.h"
 #include "platform/sysfs_devices.h"
 
 namespace bw::platform {
 namespace {
 
-// The PCI id database: Debian's pci.ids package puts it under misc (hwdata only links to it there);
-// other distributions' hwdata keeps the file itself.
-const std::array<std::filesystem::path, 2> kPciIds = {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"};
-constexpr const char* kDrmClass = "/sys/class/drm";
 constexpr const char* kDmiId = "/sys/class/dmi/id";
-
-class LinuxMemoryStatus final : public MemoryStatusSource {
-public:
-    MemoryStatus Query() override {
-        struct sysinfo info {};
-        if (sysinfo(&info) != 0) return {};
-        return {static_cast<std::uint64_t>(info.totalram) * std::max<std::uint64_t>(1, info.mem_unit), true};
-    }
-};
-
-// The adapter is looked up once per run: the display section and the video-memory value both ask,
-// and naming it means reading the PCI ids database.
-const std::optional<sysfs::DrmAdapter>& Adapter() {
-    static const std::optional<sysfs::DrmAdapter> adapter = sysfs::FirstDrmAdapter(kDrmClass, kPciIds);
-    return adapter;
-}
-
-class LinuxDisplay final : public DisplaySource {
-public:
-    std::optional<std::string> AdapterName() override {
-        if (const auto& a = Adapter()) return a->name;
-        return std::nullopt;
-    }
-    std::vector<DisplayMode> Modes() override {
-        if (const auto& a = Adapter()) return a->modes;
-        return {};
-    }
-};
 
 using Values = std::map<std::string, RegValue>;
 
@@ -99,7 +65,7 @@ public:
             return std::make_unique<MapKey>(std::move(v));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
-            const auto& adapter = Adapter();
+            const auto& adapter = CachedDrmAdapter();
             if (!adapter || !adapter->vram_bytes) return nullptr;
             // The value is 32-bit; larger memories read as the largest figure it can hold.
             auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));
@@ -111,9 +77,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return std::make_unique<LinuxMemoryStatus>(); }
-std::unique_ptr<DisplaySource> MakeNativeDisplay() { return std::make_unique<LinuxDisplay>(); }
 std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<LinuxRegistry>(); }
-std::unique_ptr<RomReader> MakeNativeRom() { return std::make_unique<NullRom>(); }
 
 }  // namespace bw::platform

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/backends.h"
-#include "platform/null_backends.h"
 #include "platform/posix_locale.h"
 
 namespace bw::platform {
@@ -39,7 +38,5 @@ private:
 }  // namespace
 
 std::unique_ptr<SystemInfo> MakeNativeSystemInfo() { return std::make_unique<LinuxSystemInfo>(); }
-// Linux has no report box or instance marker; the console tool handles --copy itself.
-std::unique_ptr<Desktop> MakeNativeDesktop() { return std::make_unique<NullDesktop>(); }
 
 }  // namespace bw::platform

@@ -1,4 +1,4 @@
-// Win32 answers for memory status, display, the registry (read-only) and the Windows 9x ROM.
+// The registry on Windows, read-only.
 #include "platform/backends.h"
 
 #include <windows.h>
@@ -8,81 +8,6 @@
 
 namespace bw::platform {
 namespace {
-
-// A module handle that is freed with its owner.
-class Module {
-public:
-    explicit Module(const char* name) : h_(LoadLibraryA(name)) {}
-    ~Module() { if (h_) FreeLibrary(h_); }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    HMODULE get() const { return h_; }
-    void reset() { if (h_) FreeLibrary(h_); h_ = nullptr; }
-
-private:
-    HMODULE h_;
-};
-
-using GlobalMemoryStatusExFn = BOOL(WINAPI*)(LPMEMORYSTATUSEX);
-
-// The 64-bit service is looked up at run time so that the program still starts where it is missing.
-class WindowsMemoryStatus final : public MemoryStatusSource {
-public:
-    WindowsMemoryStatus() : kernel_("kernel32.dll") {
-        if (kernel_.get())
-            ex_ = reinterpret_cast<GlobalMemoryStatusExFn>(
-                reinterpret_cast<void (*)()>(GetProcAddress(kernel_.get(), "GlobalMemoryStatusEx")));
-        if (!ex_) kernel_.reset();
-    }
-    MemoryStatus Query() override {
-        if (ex_) {
-            MEMORYSTATUSEX st{};
-            st.dwLength = sizeof st;
-            ex_(&st);
-            return {st.ullTotalPhys, true};
-        }
-        MEMORYSTATUS st{};
-        st.dwLength = sizeof st;
-        GlobalMemoryStatus(&st);
-        return {static_cast<std::uint64_t>(st.dwTotalPhys), false};
-    }
-
-private:
-    Module kernel_;
-    GlobalMemoryStatusExFn ex_ = nullptr;
-};
-
-using EnumDisplayDevicesFn = BOOL(WINAPI*)(LPCSTR, DWORD, PDISPLAY_DEVICEA, DWORD);
-
-// EnumDisplayDevicesA is looked up at run time: Windows 95 and NT 4.0 lack it, and without it there
-// is no display device to name.
-class WindowsDisplay final : public DisplaySource {
-public:
-    WindowsDisplay() {
-        if (HMODULE user = GetModuleHandleA("user32.dll"))
-            enum_devices_ = reinterpret_cast<EnumDisplayDevicesFn>(
-                reinterpret_cast<void (*)()>(GetProcAddress(user, "EnumDisplayDevicesA")));
-    }
-    std::optional<std::string> AdapterName() override {
-        DISPLAY_DEVICEA dd{};
-        dd.cb = sizeof dd;
-        if (!enum_devices_ || !enum_devices_(nullptr, 0, &dd, 0)) return std::nullopt;
-        return std::string(dd.DeviceString, strnlen(dd.DeviceString, sizeof dd.DeviceString));
-    }
-    std::vector<DisplayMode> Modes() override {
-        // A guard against a driver that never stops answering.
-        constexpr DWORD kMaxModes = 1u << 16;
-        std::vector<DisplayMode> modes;
-        DEVMODEA dm{};
-        dm.dmSize = sizeof dm;
-        for (DWORD i = 0; i < kMaxModes && EnumDisplaySettingsA(nullptr, i, &dm); ++i)
-            modes.push_back({static_cast<unsigned>(dm.dmPelsWidth), static_cast<unsigned>(dm.dmPelsHeight)});
-        return modes;
-    }
-
-private:
-    EnumDisplayDevicesFn enum_devices_ = nullptr;
-};
 
 // An open key, closed with its owner.
 class WindowsKey final : public RegistryKey {
@@ -145,27 +70,8 @@ private:
     }
 };
 
-// On the Windows 9x family the system ROM is visible to every process at its linear address.
-// ReadProcessMemory on the own process reports an unreadable range as a failure instead of faulting,
-// so the same call is also safe on the NT family, where these addresses are not mapped.
-class WindowsRom final : public RomReader {
-public:
-    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::size_t length) override {
-        std::vector<std::uint8_t> bytes(length);
-        SIZE_T got = 0;
-        if (!ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
-                               bytes.data(), length, &got) ||
-            got != length)
-            return std::nullopt;
-        return bytes;
-    }
-};
-
 }  // namespace
 
-std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return std::make_unique<WindowsMemoryStatus>(); }
-std::unique_ptr<DisplaySource> MakeNativeDisplay() { return std::make_unique<WindowsDisplay>(); }
 std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<WindowsRegistry>(); }
-std::unique_ptr<RomReader> MakeNativeRom() { return std::make_unique<WindowsRom>(); }
 
 }  // namespace bw::platform
