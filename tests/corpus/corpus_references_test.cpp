@@ -27,8 +27,8 @@
 #include "platform/snapshot/replay.h"
 #include "report/listings.h"
 #include "report/processor_facts.h"
+#include "report/section_processor.h"
 #include "report/sections.h"
-#include "report/sections_processor.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
 

@@ -3,8 +3,8 @@
 #include "../probes/os_disks_platform.h"
 #include "platform/null_backends.h"
 #include "platform/storage_descriptor.h"
+#include "report/section_disks_os.h"
 #include "report/sections.h"
-#include "report/sections_disks_os.h"
 #include "report/vocabulary.h"
 
 namespace bw::report {

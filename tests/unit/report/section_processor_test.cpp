@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "report/sections_processor.h"
+#include "report/section_processor.h"
 #include "smbios/smbios_reader.h"
 #include "unit/report/smbios_table_builder.h"
 

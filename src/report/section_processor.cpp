@@ -1,6 +1,6 @@
 // The processor section: the NT form from the SMBIOS processor structure and its cache links with the
 // facade's name, and the Windows 9x listing from CPUID alone.
-#include "report/sections_processor.h"
+#include "report/section_processor.h"
 
 #include <string_view>
 

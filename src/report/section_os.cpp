@@ -3,8 +3,8 @@
 #include "osinfo/wine_check.h"
 #include "platform/c_text.h"
 #include "osinfo/windows_version.h"
+#include "report/section_disks_os.h"
 #include "report/sections.h"
-#include "report/sections_disks_os.h"
 #include "report/vocabulary.h"
 
 namespace bw::report {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "report/cp1251_literal.h"
-#include "unit/report/sections_fixture.h"
+#include "unit/report/section_fixture.h"
 
 namespace bw::testing {
 namespace {

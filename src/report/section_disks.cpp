@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "probes/disks_info.h"
-#include "report/sections_disks_os.h"
+#include "report/section_disks_os.h"
 #include "report/sections.h"
 #include "report/text.h"
 #include "report/vocabulary.h"

@@ -3,7 +3,7 @@
 
 #include "probes/memory_status.h"
 #include "report/cp1251_literal.h"
-#include "unit/report/sections_fixture.h"
+#include "unit/report/section_fixture.h"
 
 namespace bw::testing {
 namespace {
