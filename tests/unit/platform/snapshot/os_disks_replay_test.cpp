@@ -1,13 +1,13 @@
 // A recorded machine answers the disk and OS probes as the machine it was recorded from.
 #include <gtest/gtest.h>
 
-#include "os_disks_platform.h"
 #include "osinfo/windows_version.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 #include "record/record.h"
+#include "unit/probes/os_disks_platform.h"
 
 namespace bw::snapshot {
 namespace {
