@@ -10,6 +10,7 @@ namespace bw::smbios {
 class TPhysicalMemoryArrayInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 16;
     std::uint8_t MemoryErrorCorrection() const { return Field8(0x06); }
     std::uint32_t MaximumCapacity() const { return Field32(0x07); }  // KB
     std::string_view ErrorCorrectionText() const;
@@ -19,6 +20,7 @@ public:
 class TMemoryDeviceInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 17;
     std::uint16_t PhysicalMemoryArrayHandle() const { return Field16(0x04); }  // 0: none
     std::uint16_t DataWidth() const { return Field16(0x0A); }                  // bits
     // 0: no module; 0x7FFF: see ExtendedSize; else bit 15 granularity (0 MB, 1 KB), bits 14..0 size.
@@ -49,10 +51,12 @@ private:
 class TMemoryArrayMappedAddressInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 19;
 };
 class TMemoryDeviceMappedAddressInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 20;
 };
 
 }  // namespace bw::smbios

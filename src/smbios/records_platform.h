@@ -8,12 +8,14 @@ namespace bw::smbios {
 class TBiosInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 0;
 };
 
 // Type 1.
 class TSystemInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 1;
     std::uint8_t Manufacturer() const { return Field8(0x04); }
     std::uint8_t ProductName() const { return Field8(0x05); }
     std::uint8_t Version() const { return Field8(0x06); }
@@ -28,6 +30,7 @@ public:
 class TBaseBoardInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 2;
     std::uint8_t Manufacturer() const { return Field8(0x04); }
     std::uint8_t Product() const { return Field8(0x05); }
     std::uint8_t Version() const { return Field8(0x06); }
@@ -42,6 +45,7 @@ public:
 class TEnclosureInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 3;
     // Bit 7: chassis lock present; bits 6..0: chassis type code.
     std::uint8_t ChassisType() const { return Field8(0x05); }
     std::uint8_t Version() const { return Field8(0x06); }
@@ -53,18 +57,22 @@ public:
 class TOEMStringsInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 11;
 };
 class TSystemConfInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 12;
 };
 class TBIOSLanguageInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 13;
 };
 class TGroupAssociationsInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 14;
 };
 
 }  // namespace bw::smbios

@@ -10,6 +10,7 @@ namespace bw::smbios {
 class TCacheInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 7;
     // Bit 15: granularity (0: 1 KB, 1: 64 KB); bits 14..0: size in those units.
     std::uint16_t InstalledSize() const { return Field16(0x09); }
     std::int64_t InstalledSizeKB() const;
@@ -19,6 +20,7 @@ public:
 class TProcessorInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 4;
     std::uint8_t SocketDesignation() const { return Field8(0x04); }
     std::uint16_t MaxSpeed() const { return Field16(0x14); }      // MHz
     std::uint16_t CurrentSpeed() const { return Field16(0x16); }  // MHz
@@ -57,6 +59,7 @@ private:
 class TMemoryControllerInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 5;
     std::uint8_t MaximumMemoryModuleSize() const { return Field8(0x08); }  // n: 2^n MB
     std::uint8_t NumberOfAssociatedMemorySlots() const { return Field8(0x0E); }
 };
@@ -65,6 +68,7 @@ public:
 class TMemoryModuleInformation : public TSmbiosStructure {
 public:
     using TSmbiosStructure::TSmbiosStructure;
+    static constexpr std::uint8_t kType = 6;
 };
 
 }  // namespace bw::smbios

@@ -76,8 +76,8 @@ std::string_view TSmbiosReader::StructureString(std::int32_t offset, std::uint8_
 }
 
 template <class Record>
-void TSmbiosReader::Collect(std::uint8_t type, std::vector<Record>& out) const {
-    const auto& list = by_type_[type];
+void TSmbiosReader::Collect(std::vector<Record>& out) const {
+    const auto& list = by_type_[Record::kType];
     out.reserve(list.size());
     for (std::int32_t index : list) out.emplace_back(block_, entries_[static_cast<std::size_t>(index)].offset);
 }
@@ -87,43 +87,43 @@ void TSmbiosReader::Build() {
     for (std::size_t i = 0; i < entries_.size(); ++i)
         by_type_[entries_[i].type].push_back(static_cast<std::int32_t>(i));
 
-    if (const std::int32_t at = NextStructureOffset(0, -1); at >= 0) bios_ = TBiosInformation(block_, at);
-    if (const std::int32_t at = NextStructureOffset(1, -1); at >= 0) system_ = TSystemInformation(block_, at);
+    if (const std::int32_t at = NextStructureOffset(TBiosInformation::kType, -1); at >= 0) bios_ = TBiosInformation(block_, at);
+    if (const std::int32_t at = NextStructureOffset(TSystemInformation::kType, -1); at >= 0) system_ = TSystemInformation(block_, at);
 
     // Caches before processors and arrays before devices: the links look back at them.
-    Collect(11, oem_strings_);
-    Collect(2, base_boards_);
-    Collect(3, enclosures_);
-    Collect(7, caches_);
-    Collect(4, processors_);
+    Collect(oem_strings_);
+    Collect(base_boards_);
+    Collect(enclosures_);
+    Collect(caches_);
+    Collect(processors_);
     {
         const auto caches = FirstByHandle(caches_);
         for (TProcessorInformation& p : processors_)
             p.LinkCaches(Find(caches, p.L1CacheHandle()), Find(caches, p.L2CacheHandle()),
                          Find(caches, p.L3CacheHandle()));
     }
-    Collect(8, ports_);
-    Collect(9, slots_);
-    Collect(13, bios_languages_);
-    Collect(12, system_conf_);
-    Collect(16, memory_arrays_);
-    Collect(17, memory_devices_);
+    Collect(ports_);
+    Collect(slots_);
+    Collect(bios_languages_);
+    Collect(system_conf_);
+    Collect(memory_arrays_);
+    Collect(memory_devices_);
     {
         const auto arrays = FirstByHandle(memory_arrays_);
         for (TMemoryDeviceInformation& d : memory_devices_) d.LinkArray(Find(arrays, d.PhysicalMemoryArrayHandle()));
     }
-    Collect(6, memory_modules_);
-    Collect(14, group_associations_);
-    Collect(22, batteries_);
-    Collect(19, array_maps_);
-    Collect(20, device_maps_);
-    Collect(21, pointing_);
-    Collect(26, voltage_probes_);
-    Collect(27, cooling_);
-    Collect(28, temperature_probes_);
-    Collect(29, current_probes_);
-    Collect(10, on_board_);
-    Collect(5, memory_controllers_);
+    Collect(memory_modules_);
+    Collect(group_associations_);
+    Collect(batteries_);
+    Collect(array_maps_);
+    Collect(device_maps_);
+    Collect(pointing_);
+    Collect(voltage_probes_);
+    Collect(cooling_);
+    Collect(temperature_probes_);
+    Collect(current_probes_);
+    Collect(on_board_);
+    Collect(memory_controllers_);
 }
 
 }  // namespace bw::smbios

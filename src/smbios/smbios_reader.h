@@ -117,8 +117,9 @@ public:
 
 private:
     void Build();
+    // Every structure of the record's own type, in table order.
     template <class Record>
-    void Collect(std::uint8_t type, std::vector<Record>& out) const;
+    void Collect(std::vector<Record>& out) const;
 
     std::array<std::uint8_t, 4> header_{};
     std::vector<std::uint8_t> block_;
