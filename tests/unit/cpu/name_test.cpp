@@ -25,7 +25,7 @@ TEST_F(NameTest, BrandTextIsTrimmedOnlyAtItsEnds) {
 
     // The name ends at its first NUL: what firmware leaves behind it never reaches the report.
     EXPECT_EQ(TrimBrand(std::string("\0\0AMD\0K6\0\0", 11)), "AMD");
-    EXPECT_EQ(TrimBrand(std::string("  Acme \t\0\0 X1", 16)), "Acme");
+    EXPECT_EQ(TrimBrand(std::string("  Acme \t\0\0 X1", 13)), "Acme");
 }
 
 // A real processor: blanks, the name, blanks, eight NULs, then "728", a NUL and "MHz".
