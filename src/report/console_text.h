@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansi_code_page.h"
+
 namespace bw::report {
 
-enum class AnsiCodePage { Windows1251, Windows1252 };
+using platform::AnsiCodePage;
 
 // Code page of the report bytes: Windows-1251 for a Russian report, Windows-1252 otherwise.
 constexpr AnsiCodePage ReportCodePage(bool russian) {
