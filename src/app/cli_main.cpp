@@ -178,7 +178,11 @@ int Run(const Options& o) {
         recorded = bw::snapshot::ReadSnapshot(*o.snapshot);
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
     } else {
-        holder = bw::platform::MakeNativePlatform();
+        // The live machine hands its texts up in the report's code page, so the language comes
+        // first, from the same locale the platform answers.
+        const bool russian =
+            o.russian.value_or(bw::report::DecideRussian(bw::platform::MakeNativeSystemInfo()->UserDefaultLcid(), {}));
+        holder = bw::platform::MakeNativePlatform({.text_code_page = bw::report::ReportCodePage(russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));

@@ -25,16 +25,17 @@ struct Backends {
 // Bundles complete backends into a PlatformHolder.
 std::unique_ptr<PlatformHolder> HoldBackends(Backends backends);
 
-// The live machine, per topic (implemented in linux/ or windows/).
-std::unique_ptr<SystemInfo> MakeNativeSystemInfo();
+// The live machine, per topic (implemented in linux/ or windows/); the settings reach the backends
+// that read files or hand up texts.
+std::unique_ptr<SystemInfo> MakeNativeSystemInfo(const NativeSettings& settings = {});
 std::unique_ptr<Desktop> MakeNativeDesktop();
-std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource();
+std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource(const NativeSettings& settings = {});
 std::unique_ptr<CpuAccess> MakeNativeCpuAccess();
 std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus();
-std::unique_ptr<DisplaySource> MakeNativeDisplay();
-std::unique_ptr<Registry> MakeNativeRegistry();
+std::unique_ptr<DisplaySource> MakeNativeDisplay(const NativeSettings& settings = {});
+std::unique_ptr<Registry> MakeNativeRegistry(const NativeSettings& settings = {});
 std::unique_ptr<RomReader> MakeNativeRom();
-std::unique_ptr<DiskAccess> MakeNativeDisks();
-std::unique_ptr<OsVersionSource> MakeNativeOsVersion();
+std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings& settings = {});
+std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings& settings = {});
 
 }  // namespace bw::platform

@@ -1,6 +1,9 @@
 // One object per run that hands every platform question to its backend.
 #pragma once
+#include <filesystem>
 #include <memory>
+
+#include "platform/ansi_code_page.h"
 
 #include "platform/cpu_access.h"
 #include "platform/desktop.h"
@@ -35,7 +38,15 @@ public:
     virtual Platform& Get() = 0;
 };
 
+// What the live machine's backends are made with. Linux reads its files under `root` (tests point it
+// at a tree of their own) and hands its texts, which are UTF-8, up in `text_code_page`: the report's.
+// Windows answers in its own ANSI code page from its own services and takes neither.
+struct NativeSettings {
+    std::filesystem::path root = "/";
+    AnsiCodePage text_code_page = AnsiCodePage::Windows1252;
+};
+
 // The machine the program runs on.
-std::unique_ptr<PlatformHolder> MakeNativePlatform();
+std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& settings = {});
 
 }  // namespace bw::platform

@@ -158,12 +158,12 @@ std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, std::span<c
     return std::nullopt;
 }
 
-std::map<std::string, RegValue> DmiBiosValues(const fs::path& dmi_id) {
+std::map<std::string, RegValue> DmiBiosValues(const fs::path& dmi_id, AnsiCodePage code_page) {
     static constexpr std::pair<const char*, const char*> kFiles[] = {
         {"BIOSVendor", "bios_vendor"}, {"BIOSVersion", "bios_version"}, {"BIOSReleaseDate", "bios_date"}};
     std::map<std::string, RegValue> values;
     for (const auto& [value, file] : kFiles)
-        if (auto text = ReadText(dmi_id / file)) values[value] = TextValue(*text);
+        if (auto text = ReadText(dmi_id / file)) values[value] = TextValue(Utf8ToAnsi(*text, code_page));
     return values;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_code_page.h"
 #include "platform/display.h"
 #include "platform/registry.h"
 
@@ -32,8 +33,8 @@ std::optional<DrmAdapter> FirstDrmAdapter(const std::filesystem::path& drm_class
                                           std::span<const std::filesystem::path> pci_ids_files);
 
 // BIOSVendor, BIOSVersion, BIOSReleaseDate as text values, from the dmi id folder
-// (normally /sys/class/dmi/id); only the files that can be read.
-std::map<std::string, RegValue> DmiBiosValues(const std::filesystem::path& dmi_id);
+// (normally /sys/class/dmi/id); only the files that can be read, their UTF-8 in the code page.
+std::map<std::string, RegValue> DmiBiosValues(const std::filesystem::path& dmi_id, AnsiCodePage code_page);
 
 // A text value as the registry holds it: the bytes and one terminating zero.
 RegValue TextValue(std::string_view text);

@@ -1,7 +1,8 @@
 // Physical disks from sysfs: whole-disk block devices with a `device` link, in name order, the first
-// sixteen being drives 0 to 15. Their sysfs texts are put into a storage-descriptor buffer so that
-// they pass the same decoding as a Windows driver's answer; ATA IDENTIFY comes through SG_IO
-// (ATA PASS-THROUGH 16) where the device answers it.
+// sixteen being drives 0 to 15. The texts each driver shows every user (model, revision, serial) are
+// put into a storage-descriptor buffer so that they pass the same decoding as a Windows driver's
+// answer. ATA IDENTIFY comes through SG_IO (ATA PASS-THROUGH 16) where the device answers it, else
+// from the ATA information page the SCSI layer keeps of an ATA disk.
 #include <fcntl.h>
 #include <scsi/sg.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "platform/backends.h"
 #include "platform/storage_descriptor.h"
@@ -33,6 +35,18 @@ std::optional<std::string> ReadSysfs(const fs::path& p) {
     return t;
 }
 
+// Where each driver keeps its texts, first found first taken: SCSI and ATA disks (vendor, model,
+// rev, the serial in the unit serial number page), NVMe (model, firmware_rev, serial), virtio
+// (serial only, beside the disk), MMC and SD cards (name, fwrev, serial).
+constexpr std::string_view kModelFiles[] = {"device/model", "device/name"};
+constexpr std::string_view kRevisionFiles[] = {"device/rev", "device/firmware_rev", "device/fwrev"};
+constexpr std::string_view kSerialFiles[] = {"device/serial", "serial"};
+
+// The ATA information VPD page (0x89): the IDENTIFY DEVICE answer (command 0xEC at byte 56) at
+// bytes 60 to 571.
+constexpr std::size_t kAtaPageCommandAt = 56, kAtaPageIdentifyAt = 60;
+constexpr std::uint8_t kAtaPageCode = 0x89, kIdentifyDeviceCommand = 0xEC;
+
 // The serial of a SCSI device from its unit serial number page (0x80): 4 header bytes, then the text.
 std::optional<std::string> VpdSerial(const fs::path& device) {
     auto page = ReadSysfs(device / "vpd_pg80");
@@ -41,10 +55,35 @@ std::optional<std::string> VpdSerial(const fs::path& device) {
     return page->substr(4, len);
 }
 
-std::vector<std::string> WholeDisks() {
+std::optional<std::string> FirstOf(const fs::path& base, std::span<const std::string_view> files) {
+    for (const std::string_view file : files)
+        if (auto text = ReadSysfs(base / file)) return text;
+    return std::nullopt;
+}
+
+// A binary sysfs file whole, as the kernel hands it (nothing trimmed), up to `cap` bytes.
+std::optional<std::vector<std::uint8_t>> ReadBinary(const fs::path& p, std::size_t cap) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(cap);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(cap));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> AtaPageIdentify(const fs::path& device) {
+    auto page = ReadBinary(device / "vpd_pg89", kAtaPageIdentifyAt + kIdentifySize);
+    if (!page || page->size() < kAtaPageIdentifyAt + kIdentifySize || (*page)[1] != kAtaPageCode ||
+        (*page)[kAtaPageCommandAt] != kIdentifyDeviceCommand)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(page->begin() + kAtaPageIdentifyAt, page->end());
+}
+
+std::vector<std::string> WholeDisks(const fs::path& block) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator("/sys/block", ec)) {
+    for (const auto& e : fs::directory_iterator(block, ec)) {
         std::string name = e.path().filename().string();
         if (std::any_of(std::begin(kSkippedPrefixes), std::end(kSkippedPrefixes),
                         [&](std::string_view p) { return name.starts_with(p); }))
@@ -65,21 +104,20 @@ std::vector<std::string> WholeDisks() {
 
 class LinuxDrive final : public PhysicalDrive {
 public:
-    explicit LinuxDrive(std::string name) : base_(fs::path("/sys/block") / name) {}
+    LinuxDrive(fs::path base, AnsiCodePage code_page) : base_(std::move(base)), code_page_(code_page) {}
 
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
         const fs::path device = base_ / "device";
         bool removable = ReadSysfs(base_ / "removable").value_or("0") == "1";
-        auto revision = ReadSysfs(device / "rev");
-        if (!revision) revision = ReadSysfs(device / "firmware_rev");
-        auto serial = ReadSysfs(device / "serial");
-        if (!serial) serial = VpdSerial(device);
+        auto serial = Text(FirstOf(base_, kSerialFiles));
+        if (!serial) serial = Text(VpdSerial(device));
         // sysfs gives the serial in reading order; the descriptor decoding expects the drivers' order.
         if (serial) serial = SerialInDriverForm(*serial);
         // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
-        auto vendor = ReadSysfs(device / "vendor");
+        auto vendor = Text(ReadSysfs(device / "vendor"));
         if (vendor && vendor->starts_with("0x")) vendor.reset();
-        return BuildDescriptor(removable, vendor, ReadSysfs(device / "model"), revision, serial);
+        return BuildDescriptor(removable, vendor, Text(FirstOf(base_, kModelFiles)),
+                               Text(FirstOf(base_, kRevisionFiles)), serial);
     }
 
     std::optional<std::int64_t> Size() override {
@@ -91,7 +129,13 @@ public:
     }
 
 private:
+    std::optional<std::string> Text(const std::optional<std::string>& utf8) const {
+        if (!utf8) return std::nullopt;
+        return Utf8ToAnsi(*utf8, code_page_);
+    }
+
     fs::path base_;
+    AnsiCodePage code_page_;
 };
 
 class FileDescriptor {
@@ -108,8 +152,8 @@ private:
     int fd_;
 };
 
-std::optional<std::vector<std::uint8_t>> AtaIdentify(const std::string& name) {
-    FileDescriptor fd(::open(("/dev/" + name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+std::optional<std::vector<std::uint8_t>> AtaIdentify(const fs::path& node) {
+    FileDescriptor fd(::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return std::nullopt;
     std::array<unsigned char, 16> cdb{};
     cdb[0] = 0x85;       // ATA PASS-THROUGH (16)
@@ -138,24 +182,33 @@ std::optional<std::vector<std::uint8_t>> AtaIdentify(const std::string& name) {
 
 class LinuxDisks final : public DiskAccess {
 public:
-    LinuxDisks() : names_(WholeDisks()) {}
+    explicit LinuxDisks(const NativeSettings& settings)
+        : block_(settings.root / "sys/block"),
+          dev_(settings.root / "dev"),
+          code_page_(settings.text_code_page),
+          names_(WholeDisks(block_)) {}
 
     std::unique_ptr<PhysicalDrive> Open(unsigned number) override {
         if (number >= names_.size()) return nullptr;
-        return std::make_unique<LinuxDrive>(names_[number]);
+        return std::make_unique<LinuxDrive>(block_ / names_[number], code_page_);
     }
 
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
         if (number >= names_.size()) return std::nullopt;
-        return AtaIdentify(names_[number]);
+        if (auto answer = AtaIdentify(dev_ / names_[number])) return answer;
+        return AtaPageIdentify(block_ / names_[number] / "device");
     }
 
 private:
-    std::vector<std::string> names_;
+    const fs::path block_, dev_;
+    const AnsiCodePage code_page_;
+    const std::vector<std::string> names_;
 };
 
 }  // namespace
 
-std::unique_ptr<DiskAccess> MakeNativeDisks() { return std::make_unique<LinuxDisks>(); }
+std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings& settings) {
+    return std::make_unique<LinuxDisks>(settings);
+}
 
 }  // namespace bw::platform

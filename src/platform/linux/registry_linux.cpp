@@ -13,7 +13,7 @@
 namespace bw::platform {
 namespace {
 
-constexpr const char* kDmiId = "/sys/class/dmi/id";
+constexpr const char* kDmiId = "sys/class/dmi/id";
 
 using Values = std::map<std::string, RegValue>;
 
@@ -41,9 +41,9 @@ std::string NormalKey(std::string_view path) {
 }
 
 // The root file system's birth time stands for the Windows install date.
-std::optional<std::uint32_t> RootBirthTime() {
+std::optional<std::uint32_t> RootBirthTime(const std::filesystem::path& root) {
     struct statx sx {};
-    if (statx(AT_FDCWD, "/", 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return std::nullopt;
+    if (statx(AT_FDCWD, root.c_str(), 0, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME)) return std::nullopt;
     if (sx.stx_btime.tv_sec <= 0 || sx.stx_btime.tv_sec > 0xFFFFFFFFLL) return std::nullopt;
     return static_cast<std::uint32_t>(sx.stx_btime.tv_sec);
 }
@@ -52,16 +52,19 @@ std::optional<std::uint32_t> RootBirthTime() {
 // Linux home does; the OS naming keys have no Linux counterpart and cannot be opened.
 class LinuxRegistry final : public Registry {
 public:
+    explicit LinuxRegistry(const NativeSettings& settings)
+        : root_(settings.root), dmi_id_(settings.root / kDmiId), code_page_(settings.text_code_page) {}
+
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
         const std::string key = NormalKey(path);
         if (key == "hardware\\description\\system\\bios") {
             std::error_code ec;
-            if (!std::filesystem::is_directory(kDmiId, ec)) return nullptr;
-            return std::make_unique<MapKey>(sysfs::DmiBiosValues(kDmiId));
+            if (!std::filesystem::is_directory(dmi_id_, ec)) return nullptr;
+            return std::make_unique<MapKey>(sysfs::DmiBiosValues(dmi_id_, code_page_));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion") {
             Values v;
-            if (auto t = RootBirthTime()) v["InstallDate"] = sysfs::DwordValue(*t);
+            if (auto t = RootBirthTime(root_)) v["InstallDate"] = sysfs::DwordValue(*t);
             return std::make_unique<MapKey>(std::move(v));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
@@ -73,10 +76,16 @@ public:
         }
         return nullptr;
     }
+
+private:
+    const std::filesystem::path root_, dmi_id_;
+    const AnsiCodePage code_page_;
 };
 
 }  // namespace
 
-std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<LinuxRegistry>(); }
+std::unique_ptr<Registry> MakeNativeRegistry(const NativeSettings& settings) {
+    return std::make_unique<LinuxRegistry>(settings);
+}
 
 }  // namespace bw::platform

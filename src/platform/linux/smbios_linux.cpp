@@ -1,4 +1,5 @@
 // The firmware's SMBIOS table from sysfs: the table itself in DMI, its version in the entry point.
+// Both are root's alone; without them the structures the DMI identity files describe stand in.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,13 +8,17 @@
 #include <string>
 
 #include "platform/backends.h"
+#include "platform/dmi_identity.h"
 #include "platform/smbios_raw_block.h"
+#include "platform/sysfs_devices.h"
 
 namespace bw::platform {
 namespace {
 
-constexpr const char* kEntryPointPath = "/sys/firmware/dmi/tables/smbios_entry_point";
-constexpr const char* kTablePath = "/sys/firmware/dmi/tables/DMI";
+constexpr const char* kEntryPointPath = "sys/firmware/dmi/tables/smbios_entry_point";
+constexpr const char* kTablePath = "sys/firmware/dmi/tables/DMI";
+constexpr const char* kDmiIdPath = "sys/class/dmi/id";
+constexpr const char* kIdentityNote = "using the system's DMI identity files";
 
 struct FileRead {
     std::vector<std::uint8_t> bytes;
@@ -62,37 +67,64 @@ FileRead ReadWhole(const char* path) {
 
 class LinuxSmbiosSource final : public SmbiosSource {
 public:
+    explicit LinuxSmbiosSource(const NativeSettings& settings)
+        : entry_point_((settings.root / kEntryPointPath).string()),
+          table_((settings.root / kTablePath).string()),
+          dmi_id_(settings.root / kDmiIdPath),
+          code_page_(settings.text_code_page) {}
+
     std::optional<std::vector<std::uint8_t>> RawTable() override {
         note_.clear();
-        const FileRead entry = ReadWhole(kEntryPointPath);
-        if (entry.error) return Fail(kEntryPointPath, entry.error);
-        const FileRead table = ReadWhole(kTablePath);
-        if (table.error) return Fail(kTablePath, table.error);
-        std::string why;
-        const auto ep = ParseEntryPoint(entry.bytes, why);
-        if (!ep) {
-            note_ = std::string(kEntryPointPath) + ": " + why;
-            return std::nullopt;
-        }
-        return MakeRawBlock(ep->major, ep->minor, ep->revision, table.bytes);
+        denied_ = false;
+        if (auto table = FirmwareTable()) return table;
+        auto identity = RawBlockFromDmiIdentity([this](std::string_view name) -> std::optional<std::string> {
+            auto text = sysfs::ReadText(dmi_id_ / name);
+            if (!text) return std::nullopt;
+            return Utf8ToAnsi(*text, code_page_);
+        });
+        if (!identity) return std::nullopt;
+        note_ = denied_ ? std::string("firmware table needs root; ") + kIdentityNote
+                        : note_.empty() ? std::string() : note_ + "; " + kIdentityNote;
+        return identity;
     }
 
     std::string AccessNote() const override { return note_; }
 
 private:
-    std::optional<std::vector<std::uint8_t>> Fail(const char* path, int error) {
-        if (error == EACCES || error == EPERM)
-            note_ = "reading the firmware tables needs root (" + std::string(path) + ": " + std::strerror(error) + ")";
+    std::optional<std::vector<std::uint8_t>> FirmwareTable() {
+        const FileRead entry = ReadWhole(entry_point_.c_str());
+        if (entry.error) return Fail(entry_point_, entry.error);
+        const FileRead table = ReadWhole(table_.c_str());
+        if (table.error) return Fail(table_, table.error);
+        std::string why;
+        const auto ep = ParseEntryPoint(entry.bytes, why);
+        if (!ep) {
+            note_ = entry_point_ + ": " + why;
+            return std::nullopt;
+        }
+        return MakeRawBlock(ep->major, ep->minor, ep->revision, table.bytes);
+    }
+
+    std::optional<std::vector<std::uint8_t>> Fail(const std::string& path, int error) {
+        denied_ = error == EACCES || error == EPERM;
+        if (denied_)
+            note_ = "reading the firmware tables needs root (" + path + ": " + std::strerror(error) + ")";
         else if (error != ENOENT)  // a machine without tables is no news
-            note_ = "cannot read " + std::string(path) + ": " + std::strerror(error);
+            note_ = "cannot read " + path + ": " + std::strerror(error);
         return std::nullopt;
     }
 
+    const std::string entry_point_, table_;
+    const std::filesystem::path dmi_id_;
+    const AnsiCodePage code_page_;
     std::string note_;
+    bool denied_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource() { return std::make_unique<LinuxSmbiosSource>(); }
+std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource(const NativeSettings& settings) {
+    return std::make_unique<LinuxSmbiosSource>(settings);
+}
 
 }  // namespace bw::platform

@@ -17,14 +17,15 @@ class LinuxSystemInfo final : public SystemInfo {
 public:
     // The locale is captured once, at start, like the user default locale of Windows. It decides the
     // report language, so it is the messages locale.
-    LinuxSystemInfo()
-        : lcid_(LcidOfPosixLocale(
+    explicit LinuxSystemInfo(AnsiCodePage code_page)
+        : code_page_(code_page),
+          lcid_(LcidOfPosixLocale(
               EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
     std::string ComputerName() override {
         std::array<char, 256> buffer{};
         if (gethostname(buffer.data(), buffer.size() - 1) != 0) return {};
-        std::string name(buffer.data());
+        std::string name = Utf8ToAnsi(buffer.data(), code_page_);
         if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
         return name;
     }
@@ -32,11 +33,14 @@ public:
     LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }
 
 private:
+    const AnsiCodePage code_page_;
     std::uint32_t lcid_;
 };
 
 }  // namespace
 
-std::unique_ptr<SystemInfo> MakeNativeSystemInfo() { return std::make_unique<LinuxSystemInfo>(); }
+std::unique_ptr<SystemInfo> MakeNativeSystemInfo(const NativeSettings& settings) {
+    return std::make_unique<LinuxSystemInfo>(settings.text_code_page);
+}
 
 }  // namespace bw::platform

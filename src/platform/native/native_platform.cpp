@@ -2,18 +2,18 @@
 
 namespace bw::platform {
 
-std::unique_ptr<PlatformHolder> MakeNativePlatform() {
+std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& settings) {
     Backends b;
-    b.system = MakeNativeSystemInfo();
+    b.system = MakeNativeSystemInfo(settings);
     b.desktop = MakeNativeDesktop();
-    b.smbios = MakeNativeSmbiosSource();
+    b.smbios = MakeNativeSmbiosSource(settings);
     b.cpu = MakeNativeCpuAccess();
     b.memory = MakeNativeMemoryStatus();
-    b.display = MakeNativeDisplay();
-    b.registry = MakeNativeRegistry();
+    b.display = MakeNativeDisplay(settings);
+    b.registry = MakeNativeRegistry(settings);
     b.rom = MakeNativeRom();
-    b.disks = MakeNativeDisks();
-    b.os = MakeNativeOsVersion();
+    b.disks = MakeNativeDisks(settings);
+    b.os = MakeNativeOsVersion(settings);
     return HoldBackends(std::move(b));
 }
 

@@ -86,6 +86,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<DiskAccess> MakeNativeDisks() { return std::make_unique<WindowsDisks>(); }
+std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings&) { return std::make_unique<WindowsDisks>(); }
 
 }  // namespace bw::platform

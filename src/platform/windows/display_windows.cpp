@@ -43,6 +43,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DisplaySource> MakeNativeDisplay() { return std::make_unique<WindowsDisplay>(); }
+std::unique_ptr<DisplaySource> MakeNativeDisplay(const NativeSettings&) { return std::make_unique<WindowsDisplay>(); }
 
 }  // namespace bw::platform

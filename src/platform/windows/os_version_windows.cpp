@@ -138,6 +138,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<OsVersionSource> MakeNativeOsVersion() { return std::make_unique<WindowsOsVersion>(); }
+std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings&) { return std::make_unique<WindowsOsVersion>(); }
 
 }  // namespace bw::platform

@@ -72,6 +72,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Registry> MakeNativeRegistry() { return std::make_unique<WindowsRegistry>(); }
+std::unique_ptr<Registry> MakeNativeRegistry(const NativeSettings&) { return std::make_unique<WindowsRegistry>(); }
 
 }  // namespace bw::platform

@@ -246,6 +246,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource() { return std::make_unique<WindowsSmbiosSource>(); }
+std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource(const NativeSettings&) { return std::make_unique<WindowsSmbiosSource>(); }
 
 }  // namespace bw::platform

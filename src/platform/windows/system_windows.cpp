@@ -41,6 +41,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SystemInfo> MakeNativeSystemInfo() { return std::make_unique<WindowsSystemInfo>(); }
+std::unique_ptr<SystemInfo> MakeNativeSystemInfo(const NativeSettings&) { return std::make_unique<WindowsSystemInfo>(); }
 
 }  // namespace bw::platform

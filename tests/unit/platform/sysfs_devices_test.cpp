@@ -117,12 +117,12 @@ TEST_F(DrmTree, NoAdapter) {
 TEST_F(DrmTree, DmiBiosTexts) {
     Write(root / "dmi" / "bios_vendor", "Acme BIOS\n");
     Write(root / "dmi" / "bios_date", "05/12/2011\n");
-    const auto values = DmiBiosValues(root / "dmi");
+    const auto values = DmiBiosValues(root / "dmi", AnsiCodePage::Windows1252);
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values.at("BIOSVendor").type, RegType::Sz);
     EXPECT_EQ(std::string(values.at("BIOSVendor").data.begin(), values.at("BIOSVendor").data.end()), std::string("Acme BIOS\0", 10));
     EXPECT_EQ(values.count("BIOSVersion"), 0u);
-    EXPECT_TRUE(DmiBiosValues(root / "none").empty());
+    EXPECT_TRUE(DmiBiosValues(root / "none", AnsiCodePage::Windows1252).empty());
 }
 
 }  // namespace

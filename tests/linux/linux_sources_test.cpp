@@ -1,0 +1,244 @@
+// The Linux backend over a made-up root: the files an ordinary user can read of a laptop and its
+// disks, and the report composed from them.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/backends.h"
+#include "platform/null_backends.h"
+#include "report/run_sequence.h"
+
+namespace bw::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+// While it lives the process acts as an ordinary user, as root's own runs of the tests must too:
+// root reads files whatever their mode.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : was_root_(::geteuid() == 0) {
+        if (was_root_) dropped_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (was_root_) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    bool Works() const { return !was_root_ || dropped_; }
+
+private:
+    bool was_root_;
+    bool dropped_ = false;
+};
+
+class LinuxTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "bw-linux-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const fs::path& relative, std::string_view bytes, bool root_only = false) {
+        const fs::path p = root_ / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const auto readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+        fs::permissions(p, root_only ? fs::perms::none : readable);
+    }
+
+    // The identity files as the kernel writes them, one text and a line break each.
+    void WriteDmiId(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [name, text] : files) Write(fs::path("sys/class/dmi/id") / name, text + "\n", name.ends_with("serial"));
+    }
+
+    Backends LinuxBackends(AnsiCodePage code_page) {
+        const NativeSettings settings{root_, code_page};
+        Backends b = InertBackends();
+        b.smbios = MakeNativeSmbiosSource(settings);
+        b.registry = MakeNativeRegistry(settings);
+        b.disks = MakeNativeDisks(settings);
+        b.os = MakeNativeOsVersion(settings);
+        return b;
+    }
+
+    fs::path root_;
+};
+
+const std::vector<std::pair<std::string, std::string>> kLaptop = {
+    {"bios_vendor", "LENOVO"},         {"bios_version", "N2HET77W (1.60 )"}, {"bios_date", "02/06/2024"},
+    {"bios_release", "1.60"},          {"sys_vendor", "LENOVO"},             {"product_name", "20QDS3E200"},
+    {"product_version", "ThinkPad X1 Carbon 7th"}, {"product_serial", "PF1ABCDE"},
+    {"board_vendor", "LENOVO"},        {"board_name", "20QDS3E200"},         {"board_version", "SDK0J40697 WIN"},
+    {"board_serial", "L1HF9C8001X"},   {"chassis_vendor", "LENOVO"},         {"chassis_type", "10"},
+    {"chassis_version", "None"},       {"chassis_serial", "PF1ABCDE"},
+};
+
+TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAndSayingSo) {
+    Write("sys/firmware/dmi/tables/smbios_entry_point", std::string("_SM3_\0\0\0", 8), true);
+    Write("sys/firmware/dmi/tables/DMI", std::string(16, '\0'), true);
+    WriteDmiId(kLaptop);
+    Write("etc/os-release", "NAME=Debian\nPRETTY_NAME=\"D\xC3\xA9" "bian GNU/Linux 13 (trixie)\"\n");
+
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    std::string report, note;
+    {
+        const AsOrdinaryUser user;
+        if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+        report = report::ComposeReport(holder->Get(), false);
+        note = holder->Get().smbios.AccessNote();
+    }
+    EXPECT_EQ(note, "firmware table needs root; using the system's DMI identity files");
+    EXPECT_NE(report.find("\r\nNotebook LENOVO 20QDS3E200 ThinkPad X1 Carbon 7th\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nBIOS\r\nLENOVO N2HET77W (1.60 )\r\n02/06/2024"), std::string::npos) << report;
+    EXPECT_NE(report.find("D\xE9" "bian GNU/Linux 13 (trixie)"), std::string::npos) << report;
+    // Root's files are absent, not guessed: no serial anywhere.
+    EXPECT_EQ(report.find("s/n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("PF1ABCDE"), std::string::npos);
+    // The board line stands beside the socket sentence, which needs a processor structure: the
+    // identity files describe none.
+    EXPECT_EQ(report.find("Base Board"), std::string::npos) << report;
+}
+
+TEST_F(LinuxTree, AReadableTableIsTakenAsItStandsAndTheIdentityFilesAreNotRead) {
+    // A 3.0 entry point and a table of one type-1 structure, readable by everyone.
+    std::string ep(24, '\0');
+    ep.replace(0, 5, "_SM3_");
+    ep[6] = 0x18, ep[7] = 3, ep[8] = 0;
+    const std::string table("\x01\x08\x00\x00\x01\x02\x00\x00" "Acme\0Rocket\0\0" "\x7F\x04\x01\x00\0\0", 27);
+    ep[12] = static_cast<char>(table.size());
+    Write("sys/firmware/dmi/tables/smbios_entry_point", ep);
+    Write("sys/firmware/dmi/tables/DMI", table);
+    WriteDmiId(kLaptop);
+
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    const std::string report = report::ComposeReport(holder->Get(), false);
+    EXPECT_EQ(holder->Get().smbios.AccessNote(), "");
+    EXPECT_NE(report.find("\r\nAcme Rocket\r\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Notebook"), std::string::npos) << report;
+}
+
+TEST_F(LinuxTree, NoTableAndNoIdentityFilesLeavesTheNoteOfToday) {
+    Write("sys/firmware/dmi/tables/DMI", "x", true);
+    Write("sys/firmware/dmi/tables/smbios_entry_point", "x", true);
+    auto source = MakeNativeSmbiosSource({root_, AnsiCodePage::Windows1252});
+    const AsOrdinaryUser user;
+    if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+    EXPECT_FALSE(source->RawTable());
+    EXPECT_EQ(source->AccessNote(), "reading the firmware tables needs root (" + (root_ / "sys/firmware/dmi/tables/smbios_entry_point").string() +
+                                        ": Permission denied)");
+}
+
+TEST_F(LinuxTree, IdentityTextsAndTheReleaseNameComeInTheReportsCodePage) {
+    WriteDmiId({{"sys_vendor", "F\xC3\xBCjitsu \xD0\x9A"}, {"product_name", "Lif\xC3\xA9" "book"},
+                {"bios_vendor", "\xD0\x90\xD0\x9C\xD0\x98 \xC3"}});
+    Write("usr/lib/os-release", "PRETTY_NAME='\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux'\n");
+    for (const auto& [russian, computer, bios, os] :
+         {std::tuple{false, "F\xFCjitsu ? Lif\xE9" "book", "??? ?", "????? Linux"},
+          std::tuple{true, "F?jitsu \xCA Lif?book", "\xC0\xCC\xC8 ?", "\xC0\xF1\xF2\xF0\xE0 Linux"}}) {
+        auto holder = HoldBackends(LinuxBackends(russian ? AnsiCodePage::Windows1251 : AnsiCodePage::Windows1252));
+        const std::string report = report::ComposeReport(holder->Get(), russian);
+        EXPECT_NE(report.find(std::string("\r\n") + computer + "\r\n"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string("BIOS\r\n") + bios), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string(os) + " "), std::string::npos) << report;
+    }
+}
+
+// IDENTIFY DEVICE words as the ATA information page holds them after its 60 header bytes.
+std::string AtaInformationPage(std::string_view model, std::string_view serial, std::string_view firmware,
+                               std::uint64_t sectors) {
+    std::string page(572, '\0');
+    page[1] = static_cast<char>(0x89);
+    page[2] = 0x02, page[3] = 0x38;
+    page[56] = static_cast<char>(0xEC);
+    auto word = [&](unsigned i, std::uint16_t w) {
+        page[60 + 2 * i] = static_cast<char>(w & 0xFF);
+        page[60 + 2 * i + 1] = static_cast<char>(w >> 8);
+    };
+    auto text = [&](unsigned first, unsigned words, std::string_view t) {
+        std::string padded(t);
+        padded.resize(2 * words, ' ');
+        for (unsigned k = 0; k < words; ++k)
+            word(first + k, static_cast<std::uint16_t>(static_cast<unsigned char>(padded[2 * k]) << 8 |
+                                                       static_cast<unsigned char>(padded[2 * k + 1])));
+    };
+    word(0, 0x0040);
+    text(10, 10, serial);
+    text(23, 4, firmware);
+    text(27, 20, model);
+    word(83, 0x0400);
+    for (unsigned k = 0; k < 4; ++k) word(100 + k, static_cast<std::uint16_t>(sectors >> (16 * k)));
+    return page;
+}
+
+TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
+    // eMMC: name, fwrev and serial on the card.
+    Write("sys/block/mmcblk0/size", "62521344\n");
+    Write("sys/block/mmcblk0/device/name", "BJTD4R\n");
+    Write("sys/block/mmcblk0/device/fwrev", "0x0200000000000000\n");
+    Write("sys/block/mmcblk0/device/serial", "0x1a2b3c4d\n");
+    Write("sys/block/mmcblk0/device/manfid", "0x000015\n");
+    // NVMe: the controller's model, firmware_rev and serial.
+    Write("sys/block/nvme0n1/size", "1953525168\n");
+    Write("sys/block/nvme0n1/device/model", "Samsung SSD 980 PRO 1TB                 \n");
+    Write("sys/block/nvme0n1/device/firmware_rev", "5B2QGXA7\n");
+    Write("sys/block/nvme0n1/device/serial", "S5GXNF0R123456A     \n");
+    // SATA behind the SCSI layer: the ATA information page holds the whole IDENTIFY answer.
+    Write("sys/block/sda/size", "976773168\n");
+    Write("sys/block/sda/device/vendor", "ATA     \n");
+    Write("sys/block/sda/device/model", "Samsung SSD 860 \n");
+    Write("sys/block/sda/device/rev", "4B6Q\n");
+    Write("sys/block/sda/device/vpd_pg80", std::string("\0\x80\0\x0F" "S3Z1NB0K123456X", 19));
+    Write("sys/block/sda/device/vpd_pg89", AtaInformationPage("Samsung SSD 860 EVO 500GB", "S3Z1NB0K123456X", "RVT04B6Q", 976773168));
+    // A SCSI disk: vendor, model, rev, and the unit serial number page.
+    Write("sys/block/sdb/size", "67108864\n");
+    Write("sys/block/sdb/device/vendor", "QEMU    \n");
+    Write("sys/block/sdb/device/model", "QEMU HARDDISK   \n");
+    Write("sys/block/sdb/device/rev", "2.5+\n");
+    Write("sys/block/sdb/device/vpd_pg80", std::string("\0\x80\0\x07" "QM00001", 11));
+    // virtio: a serial beside the disk, a bus number for a vendor; and one that names nothing.
+    Write("sys/block/vda/size", "536870912\n");
+    Write("sys/block/vda/serial", "overlayblk\n");
+    Write("sys/block/vda/device/vendor", "0x1af4\n");
+    Write("sys/block/vdb/size", "2097152\n");
+    Write("sys/block/vdb/device/vendor", "0x1af4\n");
+    // Not disks.
+    Write("sys/block/loop0/size", "1024\n");
+    Write("sys/block/mmcblk0boot0/size", "8192\n");
+    fs::create_directories(root_ / "sys/block/loop0/device");
+    fs::create_directories(root_ / "sys/block/mmcblk0boot0/device");
+
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    std::string report;
+    {
+        const AsOrdinaryUser user;
+        if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+        report = report::ComposeReport(holder->Get(), false);
+    }
+    EXPECT_NE(report.find("\r\n\r\nDISKS\r\n"
+                          "32 GB; BJTD4R; s/n 0x1a2b3c4d;\r\n"
+                          "1000 GB; Samsung SSD 980 PRO 1TB; s/n S5GXNF0R123456A;\r\n"
+                          "500 GB; Samsung SSD 860 EVO 500GB RVT04B6Q; s/n S3Z1NB0K123456X;\r\n"
+                          "34 GB; QEMU QEMU HARDDISK; s/n QM00001;\r\n"
+                          "274 GB; ; s/n overlayblk;\r\n"
+                          "1073 MB; .\r\n"),
+              std::string::npos)
+        << report;
+}
+
+}  // namespace
+}  // namespace bw::platform
