@@ -14,8 +14,9 @@ public:
     // Empty when no table can be had.
     virtual std::optional<std::vector<std::uint8_t>> RawTable() = 0;
     // After RawTable(): a one-line note for the user when no table could be had for a reason they
-    // can act on ("reading the firmware tables needs root"); empty otherwise (also when the machine
-    // simply has no tables).
+    // can act on ("reading the firmware tables needs root"), or when a stand-in for it was taken
+    // ("firmware table needs root; using the system's DMI identity files"); empty otherwise (also
+    // when the machine simply has no tables).
     virtual std::string AccessNote() const { return {}; }
 };
 
