@@ -35,7 +35,10 @@ public:
     }
     AsOrdinaryUser(const AsOrdinaryUser&) = delete;
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-    bool Works() const { return !was_root_ || dropped_; }
+    // Acting as that user, and able to reach the made-up root (a private temporary folder is not).
+    bool Reaches(const fs::path& root) const {
+        return (!was_root_ || dropped_) && ::access(root.c_str(), R_OK | X_OK) == 0;
+    }
 
 private:
     bool was_root_;
@@ -98,7 +101,7 @@ TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAnd
     std::string report, note;
     {
         const AsOrdinaryUser user;
-        if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+        if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
         report = report::ComposeReport(holder->Get(), false);
         note = holder->Get().smbios.AccessNote();
     }
@@ -137,10 +140,23 @@ TEST_F(LinuxTree, NoTableAndNoIdentityFilesLeavesTheNoteOfToday) {
     Write("sys/firmware/dmi/tables/smbios_entry_point", "x", true);
     auto source = MakeNativeSmbiosSource({root_, AnsiCodePage::Windows1252});
     const AsOrdinaryUser user;
-    if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+    if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
     EXPECT_FALSE(source->RawTable());
     EXPECT_EQ(source->AccessNote(), "reading the firmware tables needs root (" + (root_ / "sys/firmware/dmi/tables/smbios_entry_point").string() +
                                         ": Permission denied)");
+}
+
+TEST_F(LinuxTree, ATableThatCannotBeReadForAnotherReasonSaysWhyAndWhatStoodIn) {
+    Write("sys/firmware/dmi/tables/smbios_entry_point", "_SM3_");
+    fs::create_directories(root_ / "sys/firmware/dmi/tables/DMI");  // reading it fails: a folder
+    WriteDmiId({{"board_name", "X570"}});
+    auto source = MakeNativeSmbiosSource({root_, AnsiCodePage::Windows1252});
+    EXPECT_TRUE(source->RawTable());
+    EXPECT_EQ(source->AccessNote(), "cannot read " + (root_ / "sys/firmware/dmi/tables/DMI").string() +
+                                        ": Is a directory; using the system's DMI identity files");
+    fs::remove(root_ / "sys/firmware/dmi/tables/DMI");
+    EXPECT_TRUE(source->RawTable());  // no table at all: no news, the identity stands in quietly
+    EXPECT_EQ(source->AccessNote(), "");
 }
 
 TEST_F(LinuxTree, IdentityTextsAndTheReleaseNameComeInTheReportsCodePage) {
@@ -226,7 +242,7 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     std::string report;
     {
         const AsOrdinaryUser user;
-        if (!user.Works()) GTEST_SKIP() << "cannot act as an ordinary user";
+        if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
         report = report::ComposeReport(holder->Get(), false);
     }
     EXPECT_NE(report.find("\r\n\r\nDISKS\r\n"
