@@ -71,6 +71,7 @@ TEST(SmbiosCorpus, EveryTableWalksToItsCountAndReadsInsideTheBlock) {
         EXPECT_EQ(reader.Size(), bytes.size() - 8);
         const auto touched = testing::TouchEverything(reader);
         EXPECT_TRUE(touched.texts_inside_block);
+        EXPECT_TRUE(touched.strings_consistent);
         with_processor += reader.HasProcessorInfo();
         with_devices += !reader.MemoryDeviceInfo().empty();
     }

@@ -1,16 +1,12 @@
-// cpuid.txt comes from outside: any bytes must parse without a crash, what is read must write out
-// and read back the same, and the whole processor listing over it must run to its end.
-#include <algorithm>
+// The cpuid.txt reader alone, from arbitrary bytes: every register of every leaf of every section is
+// read, and what was read must write out and read back the same. Nothing is composed, so each input
+// costs one pass over its lines.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
-#include "cpu/facade.h"
-#include "platform/backends.h"
-#include "platform/null_backends.h"
 #include "platform/snapshot/cpuid_dump.h"
-#include "platform/snapshot/replay.h"
-#include "report/listings.h"
 
 namespace {
 
@@ -31,20 +27,13 @@ bool SameDump(const bw::snapshot::CpuidDump& a, const bw::snapshot::CpuidDump& b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace bw;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto dump = snapshot::ParseCpuidDump(text);
-    if (!SameDump(dump, snapshot::ParseCpuidDump(snapshot::WriteCpuidDump(dump)))) __builtin_trap();
-
-    snapshot::Machine machine;
-    machine.cpuid_txt = std::string(text);
-    const unsigned sections = static_cast<unsigned>(dump.processors.size());
-    machine.json.processors = snapshot::ProcessorsRecord{std::clamp(sections, 1U, 3U), 1000.0};
-
-    platform::Backends b = platform::InertBackends();
-    b.cpu = snapshot::MakeCpuReplay(machine);
-    const auto holder = platform::HoldBackends(std::move(b));
-    if (report::CpuListing(holder->Get()).empty()) __builtin_trap();
-    cpu::ResetCpuBinding();
+    const auto dump = bw::snapshot::ParseCpuidDump(text);
+    // No line makes more than one section or one leaf.
+    std::size_t lines = 1, leaves = 0;
+    for (char c : text) lines += c == '\n';
+    for (const auto& section : dump.processors) leaves += section.size();
+    if (dump.processors.size() > lines || leaves > lines) std::abort();
+    if (!SameDump(dump, bw::snapshot::ParseCpuidDump(bw::snapshot::WriteCpuidDump(dump)))) std::abort();
     return 0;
 }

@@ -1,12 +1,14 @@
-// The SMBIOS reader from arbitrary bytes: as a raw-SMBIOS block, as a bare table, and as a
-// snapshot's smbios.bin; every accessor of every record, every string number, and the per-type
-// index against a plain scan of the entry table.
+// The SMBIOS reader alone, from arbitrary bytes taken as a raw-SMBIOS block (a firmware dump with
+// its entry point is framed first, as the snapshot reader frames it): the walk, every accessor of
+// every record, every string of every structure, and the per-type index against a plain scan of
+// the entry table. Nothing is composed, so each input costs little more than the walk itself.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "../unit/smbios/touch_records.h"
 #include "platform/smbios_raw_block.h"
@@ -22,6 +24,7 @@ void Exercise(std::span<const std::uint8_t> raw) {
     const bw::smbios::TSmbiosReader reader(raw);
     const auto touched = bw::smbios::testing::TouchEverything(reader);
     Check(touched.texts_inside_block);
+    Check(touched.strings_consistent);
     const auto& entries = reader.TableEntries();
     Check(static_cast<std::int32_t>(entries.size()) == bw::smbios::CountTableStructures(reader.SMBiosData()));
     // The index answers what a scan of the entry table answers (one pass from the end).
@@ -42,15 +45,14 @@ void Exercise(std::span<const std::uint8_t> raw) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    Exercise(bytes);
-    const auto as_table = bw::platform::MakeRawBlock(2, 7, 0, bytes);
-    Exercise(as_table);
-    if (!bw::platform::StartsWithEntryPointAnchor(bytes)) return 0;  // the raw layout was read above
+    if (!bw::platform::StartsWithEntryPointAnchor(bytes)) {
+        Exercise(bytes);
+        return 0;
+    }
     try {
-        const auto block = bw::platform::RawBlockFromSmbiosBin(bytes);
-        Exercise(block);
+        Exercise(bw::platform::RawBlockFromSmbiosBin(bytes));
     } catch (const std::runtime_error&) {
-        // A malformed file is refused with its reason; nothing to read.
+        // A malformed dump is refused with its reason (fuzz_raw_block checks those); nothing to read.
     }
     return 0;
 }

@@ -1,10 +1,11 @@
-// Arbitrary "ver" outputs through the naming rules that read them, for each version record that
-// asks for them.
+// Arbitrary "ver" outputs through the line joining of the capture and the naming rules that read
+// them, for each version record that asks for them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "osinfo/windows_version.h"
+#include "platform/command_capture.h"
 #include "platform/null_backends.h"
 
 namespace {
@@ -22,6 +23,13 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string ver(reinterpret_cast<const char*>(data), size);
+    // Every line ends with CR LF, and no other CR or LF is left.
+    const std::string joined = bw::platform::JoinLinesCrLf(ver);
+    if (joined.size() < 2 || !joined.ends_with("\r\n")) __builtin_trap();
+    for (std::size_t i = 0; i < joined.size(); ++i)
+        if ((joined[i] == '\r') != (i + 1 < joined.size() && joined[i + 1] == '\n') ||
+            (joined[i] == '\n' && (i == 0 || joined[i - 1] != '\r')))
+            __builtin_trap();
     for (bool workstation : {true, false})
         for (bool fallback : {true, false}) {
             auto r = bw::osinfo::ReadVerOutput(ver, workstation, fallback);

@@ -1,4 +1,4 @@
-// Reads every accessor of every record of a reader, and every string number of every structure.
+// Reads every accessor of every record of a reader, and every string of every structure.
 // Shared by the corpus test and the fuzz target: answers are folded into a sum (so nothing is
 // optimised away) and every text is checked to lie inside the reader's block.
 #pragma once
@@ -12,6 +12,7 @@ namespace bw::smbios::testing {
 struct TouchResult {
     std::uint64_t sum = 0;
     bool texts_inside_block = true;
+    bool strings_consistent = true;  // no string after the one that closes the set
 };
 
 class Toucher {
@@ -24,7 +25,7 @@ public:
         for (const auto& e : r.TableEntries()) {
             Num(r.CountStructures(e.type));
             Num(r.NextStructureOffset(e.type, e.offset));
-            for (unsigned n = 0; n <= 255; ++n) BlockText(r.StructureString(e.offset, static_cast<std::uint8_t>(n)));
+            Strings(e.offset);
             Text(StructureTypeNames[e.type]);
         }
         Base(r.BiosInfo());
@@ -99,10 +100,25 @@ private:
         const auto* lo = reinterpret_cast<const char*>(block.data());
         if (t.data() < lo || t.data() + t.size() > lo + block.size()) result_.texts_inside_block = false;
     }
+    // Every string of the set, and the numbers past it: the first empty answer closes the set, so
+    // the number after it and the last one stand for the rest (keeps the walk linear for the fuzzer).
+    void Strings(std::int32_t offset) {
+        BlockText(r_.StructureString(offset, 0));
+        unsigned n = 1;  // ends at the first empty answer, or 256 when all 255 hold a text
+        for (; n <= 255; ++n) {
+            const std::string_view text = r_.StructureString(offset, static_cast<std::uint8_t>(n));
+            if (text.empty()) break;
+            BlockText(text);
+        }
+        if (n < 255 && (!r_.StructureString(offset, static_cast<std::uint8_t>(n + 1)).empty() ||
+                        !r_.StructureString(offset, 255).empty()))
+            result_.strings_consistent = false;
+    }
     void Base(const TSmbiosStructure& s) {
         Num(s.HasRawData() + s.Type() + s.Length() + s.Handle() + s.RawData().size());
         Num(static_cast<std::uint64_t>(s.Offset()));
-        for (unsigned n = 0; n <= 255; n += 17) BlockText(s.String(static_cast<std::uint8_t>(n)));
+        BlockText(s.String(1));
+        BlockText(s.String(255));
     }
     template <class V>
     void Bases(const V& v) {
