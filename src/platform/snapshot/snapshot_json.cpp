@@ -422,12 +422,13 @@ void ReadRom(const JsonReader& r, const Node& node, MachineJson& out) {
     for (const auto& [key, value] : node.value.items()) {
         if (value.is_null()) continue;  // as if the address were not listed
         const Node entry = node.Member(key, value);
+        // Five digits at most are summed, so a long key is refused without its value wrapping.
         bool ok = key.size() == 5;
         std::uint32_t address = 0;
-        for (char c : key) {
-            const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-            ok = ok && digit;
-            if (digit) address = address * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        for (std::size_t i = 0; ok && i < key.size(); ++i) {
+            const char c = key[i];
+            ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+            if (ok) address = address * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
         }
         if (!ok) r.Fail(entry, "ROM address must be five upper-case hexadecimal digits");
         const std::string bytes = r.Bytes(entry);

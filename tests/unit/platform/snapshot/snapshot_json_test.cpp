@@ -237,6 +237,7 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {identify_short.c_str(), "disks[0].identify: expected 1024 hexadecimal digits, found 1022"},
         {identify_bad.c_str(), "disks[0].identify: not a hexadecimal digit at position 1022"},
         {R"({"rom": {"fe061": "x"}})", "rom.fe061: ROM address must be five upper-case hexadecimal digits"},
+        {R"({"rom": {"FFFFFFFFFFFF": "x"}})", "rom.FFFFFFFFFFFF: ROM address must be five upper-case hexadecimal digits"},
         {R"({"rom": {"FE06": "x"}})", "rom.FE06: ROM address must be five"},
         {R"({"rom": {"FE061": 1}})", "rom.FE061: expected a text"},
     };
