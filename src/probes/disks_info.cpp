@@ -1,5 +1,6 @@
 #include "probes/disks_info.h"
 
+#include "platform/disk_requests.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::probes {
@@ -60,13 +61,14 @@ bool GetDisksInfo(platform::DiskAccess& access, tresults_array_dv& disks) {
         if (!drive) continue;
         auto descriptor = drive->StorageDescriptor();
         if (!descriptor) continue;
-        std::span<const std::uint8_t> s(*descriptor);
-        if (s.size() > platform::kRemovableMediaOffset && s[platform::kRemovableMediaOffset] != 0) continue;
+        const std::span<const std::uint8_t> s(*descriptor);
+        const auto fields = platform::disk_requests::ReadDescriptor(s);
+        if (fields.removable) continue;
         tresults_dv r;
-        r.vendor_id = platform::DescriptorText(s, platform::DescriptorField(s, platform::kVendorIdOffset), false);
-        r.product_id = platform::DescriptorText(s, platform::DescriptorField(s, platform::kProductIdOffset), false);
-        r.product_revision = platform::DescriptorText(s, platform::DescriptorField(s, platform::kProductRevisionOffset), false);
-        r.serial_number = platform::DescriptorText(s, platform::DescriptorField(s, platform::kSerialNumberOffset), true);
+        r.vendor_id = platform::DescriptorText(s, fields.vendor, false);
+        r.product_id = platform::DescriptorText(s, fields.product, false);
+        r.product_revision = platform::DescriptorText(s, fields.revision, false);
+        r.serial_number = platform::DescriptorText(s, fields.serial, true);
         r.drive = d;
         if (auto size = drive->Size()) r.disk_size = *size;
         disks.push_back(std::move(r));

@@ -1,5 +1,6 @@
 // Recording of the disks (the descriptor's raw texts, the size, the IDENTIFY data) and of the
 // operating-system answers.
+#include "platform/disk_requests.h"
 #include "platform/storage_descriptor.h"
 #include "record/record.h"
 
@@ -18,13 +19,14 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
         DiskRecord r;
         r.drive = d;
         if (auto desc = drive->StorageDescriptor()) {
-            std::span<const std::uint8_t> s(*desc);
+            const std::span<const std::uint8_t> s(*desc);
+            const auto fields = platform::disk_requests::ReadDescriptor(s);
             StorageDescriptorTexts t;
-            t.removable = s.size() > platform::kRemovableMediaOffset && s[platform::kRemovableMediaOffset] != 0;
-            t.vendor = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kVendorIdOffset));
-            t.product = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kProductIdOffset));
-            t.revision = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kProductRevisionOffset));
-            t.serial = platform::RawDescriptorText(s, platform::DescriptorField(s, platform::kSerialNumberOffset));
+            t.removable = fields.removable;
+            t.vendor = platform::RawDescriptorText(s, fields.vendor);
+            t.product = platform::RawDescriptorText(s, fields.product);
+            t.revision = platform::RawDescriptorText(s, fields.revision);
+            t.serial = platform::RawDescriptorText(s, fields.serial);
             r.descriptor = std::move(t);
         }
         r.size = drive->Size();

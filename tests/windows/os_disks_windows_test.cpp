@@ -72,6 +72,10 @@ TEST(WindowsDisks, DriveZeroAnswersTheStorageRequests) {
     if (descriptor) {
         EXPECT_LE(descriptor->size(), 10000u);
     }
+    // The geometry reply, read at its offset: Wine sizes drive 0 from the file system under it.
+    const auto size = drive->Size();
+    ASSERT_TRUE(size.has_value());
+    EXPECT_GT(*size, 0);
     EXPECT_EQ(disks->Open(99), nullptr);
     probes::tresults_array_dv list;
     probes::GetDisksInfo(*disks, list);

@@ -1,24 +1,33 @@
 // Physical drives through the disk driver stack: the storage descriptor and the geometry on a
 // device opened without data access, ATA IDENTIFY through SMART on one opened for reading and writing.
+#include <cstddef>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/backends.h"
+#include "platform/disk_requests.h"
 #include "platform/storage_descriptor.h"
 #include "platform/windows/os_disks_handle_windows.h"
+
+#include <winioctl.h>
 
 namespace bw::platform {
 namespace {
 
-constexpr DWORD kReplyBufferSize = 10000;
-constexpr DWORD kPropertyQuerySize = 12;
-constexpr DWORD kGetVersionOutSize = 24;
-constexpr DWORD kSendCmdInSize = 33;
-constexpr DWORD kSendCmdOutSize = 545;
-constexpr std::size_t kCommandRegOffset = 10;
-constexpr std::size_t kIdentifyDataOffset = 16;
-constexpr std::size_t kDiskSizeOffset = 24;
-constexpr std::uint8_t kAtaIdentifyDevice = 0xEC;
+namespace req = disk_requests;
+
+// The request layouts are the published structures'.
+static_assert(sizeof(STORAGE_PROPERTY_QUERY) == req::kPropertyQuerySize);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, RemovableMedia) == kRemovableMediaOffset);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, VendorIdOffset) == kVendorIdOffset);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductIdOffset) == kProductIdOffset);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, ProductRevisionOffset) == kProductRevisionOffset);
+static_assert(offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset) == kSerialNumberOffset);
+static_assert(offsetof(DISK_GEOMETRY_EX, DiskSize) == req::kDiskSizeOffset);
+static_assert(sizeof(GETVERSIONINPARAMS) == req::kSmartVersionSize);
+static_assert(sizeof(SENDCMDINPARAMS) == req::kSendCmdInSize);
+static_assert(offsetof(SENDCMDINPARAMS, irDriveRegs) + offsetof(IDEREGS, bCommandReg) == req::kCommandRegOffset);
+static_assert(offsetof(SENDCMDOUTPARAMS, bBuffer) == req::kIdentifyDataOffset);
+static_assert(req::kIdentifyDataOffset + req::kIdentifyDataSize <= req::kSendCmdOutSize);
 
 std::string DevicePath(unsigned number) {
     char path[32];
@@ -27,11 +36,12 @@ std::string DevicePath(unsigned number) {
 }
 
 // One buffered request; the reply holds as many bytes as the driver returned.
-std::optional<std::vector<std::uint8_t>> Ask(HANDLE device, DWORD code, const void* in, DWORD in_size,
-                                             DWORD out_size) {
+std::optional<std::vector<std::uint8_t>> Ask(HANDLE device, DWORD code, const void* in, std::size_t in_size,
+                                             std::size_t out_size) {
     std::vector<std::uint8_t> out(out_size, 0);
     DWORD returned = 0;
-    if (!DeviceIoControl(device, code, const_cast<void*>(in), in_size, out.data(), out_size, &returned, nullptr))
+    if (!DeviceIoControl(device, code, const_cast<void*>(in), static_cast<DWORD>(in_size), out.data(),
+                         static_cast<DWORD>(out_size), &returned, nullptr))
         return std::nullopt;
     out.resize(returned < out_size ? returned : out_size);
     return out;
@@ -42,16 +52,14 @@ public:
     explicit WindowsDrive(win::UniqueHandle h) : h_(std::move(h)) {}
 
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
-        const std::uint8_t query[kPropertyQuerySize] = {};  // StorageDeviceProperty, PropertyStandardQuery
-        return Ask(h_.get(), kStorageQueryProperty, query, sizeof query, kReplyBufferSize);
+        const auto query = req::PropertyQuery();
+        return Ask(h_.get(), kStorageQueryProperty, query.data(), query.size(), req::kReplyBufferSize);
     }
 
     std::optional<std::int64_t> Size() override {
-        auto reply = Ask(h_.get(), kDiskGetDriveGeometryEx, nullptr, 0, kReplyBufferSize);
-        if (!reply || reply->size() < kDiskSizeOffset + 8) return std::nullopt;
-        std::int64_t size;
-        std::memcpy(&size, reply->data() + kDiskSizeOffset, sizeof size);
-        return size;
+        const auto reply = Ask(h_.get(), kDiskGetDriveGeometryEx, nullptr, 0, req::kReplyBufferSize);
+        if (!reply) return std::nullopt;
+        return req::DiskSizeFromGeometry(*reply);
     }
 
 private:
@@ -72,15 +80,14 @@ public:
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                       nullptr));
         if (!h) return std::nullopt;
-        if (!Ask(h.get(), kSmartGetVersion, nullptr, 0, kGetVersionOutSize)) return std::nullopt;
-        std::vector<std::uint8_t> cmd(kSendCmdOutSize, 0);
-        cmd[kCommandRegOffset] = kAtaIdentifyDevice;
+        if (!Ask(h.get(), kSmartGetVersion, nullptr, 0, req::kSmartVersionSize)) return std::nullopt;
+        // The driver answers in the buffer that carried the command.
+        std::vector<std::uint8_t> buffer = req::IdentifyRequest();
         DWORD returned = 0;
-        if (!DeviceIoControl(h.get(), kSmartRcvDriveData, cmd.data(), kSendCmdInSize, cmd.data(),
-                             kSendCmdOutSize, &returned, nullptr))
+        if (!DeviceIoControl(h.get(), kSmartRcvDriveData, buffer.data(), req::kSendCmdInSize, buffer.data(),
+                             static_cast<DWORD>(buffer.size()), &returned, nullptr))
             return std::nullopt;
-        auto first = cmd.begin() + kIdentifyDataOffset;
-        return std::vector<std::uint8_t>(first, first + kIdentifySize);
+        return req::IdentifyFromReply(buffer);
     }
 };
 

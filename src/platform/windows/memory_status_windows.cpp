@@ -1,10 +1,6 @@
 // Memory status on Windows: the 64-bit service where the system has it, else the old one.
 #include "platform/backends.h"
-
-#include <windows.h>
-
-#include <cstring>
-#include <string>
+#include "platform/windows/service_lookups.h"
 
 namespace bw::platform {
 namespace {
@@ -24,25 +20,28 @@ private:
 };
 
 using GlobalMemoryStatusExFn = BOOL(WINAPI*)(LPMEMORYSTATUSEX);
+constexpr DWORD kExtendedStatusSize = 64;  // MEMORYSTATUSEX
+constexpr DWORD kClassicStatusSize = 32;   // MEMORYSTATUS
+static_assert(sizeof(MEMORYSTATUSEX) == kExtendedStatusSize && sizeof(MEMORYSTATUS) == kClassicStatusSize);
 
 // The 64-bit service is looked up at run time so that the program still starts where it is missing.
 class WindowsMemoryStatus final : public MemoryStatusSource {
 public:
-    WindowsMemoryStatus() : kernel_("kernel32.dll") {
+    explicit WindowsMemoryStatus(const windows::ExportLookup& lookup) : kernel_("kernel32.dll") {
         if (kernel_.get())
             ex_ = reinterpret_cast<GlobalMemoryStatusExFn>(
-                reinterpret_cast<void (*)()>(GetProcAddress(kernel_.get(), "GlobalMemoryStatusEx")));
+                reinterpret_cast<void (*)()>(lookup(kernel_.get(), "GlobalMemoryStatusEx")));
         if (!ex_) kernel_.reset();
     }
     MemoryStatus Query() override {
         if (ex_) {
             MEMORYSTATUSEX st{};
-            st.dwLength = sizeof st;
+            st.dwLength = kExtendedStatusSize;
             ex_(&st);
             return {st.ullTotalPhys, true};
         }
         MEMORYSTATUS st{};
-        st.dwLength = sizeof st;
+        st.dwLength = kClassicStatusSize;
         GlobalMemoryStatus(&st);
         return {static_cast<std::uint64_t>(st.dwTotalPhys), false};
     }
@@ -54,6 +53,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return std::make_unique<WindowsMemoryStatus>(); }
+namespace windows {
+
+std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup) {
+    return std::make_unique<WindowsMemoryStatus>(lookup);
+}
+
+}  // namespace windows
+
+std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return windows::MakeMemoryStatus(windows::SystemExport); }
 
 }  // namespace bw::platform

@@ -5,6 +5,7 @@
 #include "platform/backends.h"
 #include "platform/command_capture.h"
 #include "platform/windows/os_disks_handle_windows.h"
+#include "platform/windows/service_lookups.h"
 
 namespace bw::platform {
 namespace {
@@ -85,19 +86,22 @@ private:
 
 class WindowsOsVersion final : public OsVersionSource {
 public:
+    WindowsOsVersion(windows::ExportLookup lookup, windows::VersionCall version)
+        : lookup_(std::move(lookup)), version_(std::move(version)) {}
+
     std::optional<VersionRecord> Version() override {
         OSVERSIONINFOEXA ex{};
         static_assert(sizeof ex == kExtendedRecordSize && sizeof(OSVERSIONINFOA) == kBasicRecordSize);
         ex.dwOSVersionInfoSize = kExtendedRecordSize;
         VersionRecord r;
-        if (GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&ex))) {
+        if (version_(reinterpret_cast<OSVERSIONINFOA*>(&ex))) {
             r.extended = true;
             r.suite_mask = ex.wSuiteMask;
             r.product_type = ex.wProductType;
         } else {
             ex = OSVERSIONINFOEXA{};
             ex.dwOSVersionInfoSize = kBasicRecordSize;
-            if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&ex))) return std::nullopt;
+            if (!version_(reinterpret_cast<OSVERSIONINFOA*>(&ex))) return std::nullopt;
         }
         r.platform_id = ex.dwPlatformId;
         r.major = ex.dwMajorVersion;
@@ -110,7 +114,9 @@ public:
     std::optional<std::uint16_t> NativeArchitecture() override {
         using NativeInfo = void(WINAPI*)(LPSYSTEM_INFO);
         SYSTEM_INFO si{};
-        if (auto native = win::Export<NativeInfo>(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo"))
+        const auto native = reinterpret_cast<NativeInfo>(
+            reinterpret_cast<void (*)()>(lookup_(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo")));
+        if (native)
             native(&si);
         else
             GetSystemInfo(&si);
@@ -134,10 +140,28 @@ public:
     }
 
     std::optional<LinuxRelease> Linux() override { return std::nullopt; }
+
+private:
+    windows::ExportLookup lookup_;
+    windows::VersionCall version_;
 };
 
 }  // namespace
 
-std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings&) { return std::make_unique<WindowsOsVersion>(); }
+namespace windows {
+
+FARPROC SystemExport(HMODULE module, const char* name) { return module ? GetProcAddress(module, name) : nullptr; }
+BOOL SystemVersionCall(OSVERSIONINFOA* record) { return GetVersionExA(record); }
+
+std::unique_ptr<OsVersionSource> MakeOsVersion(ExportLookup lookup, VersionCall version) {
+    return std::make_unique<WindowsOsVersion>(std::move(lookup), std::move(version));
+}
+std::unique_ptr<CommandHost> MakeCommandHost() { return std::make_unique<WindowsCommandHost>(); }
+
+}  // namespace windows
+
+std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings&) {
+    return windows::MakeOsVersion(windows::SystemExport, windows::SystemVersionCall);
+}
 
 }  // namespace bw::platform

@@ -1,0 +1,30 @@
+// Windows backends made with the look-ups of the newer services handed in, so that a test can take
+// the paths of the systems that lack them; the native factories hand in the system's own.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/memory_status.h"
+#include "platform/os_version.h"
+// <windows.h> after the interfaces: its Yield() macro would rewrite their member of that name.
+#include "platform/windows/win32.h"
+
+namespace bw::platform::windows {
+
+// Finds a named export of a loaded module (null when absent); GetProcAddress on the live system.
+using ExportLookup = std::function<FARPROC(HMODULE module, const char* name)>;
+FARPROC SystemExport(HMODULE module, const char* name);
+
+// GetVersionExA on the live system; a stand-in may refuse a record size as old systems do.
+using VersionCall = std::function<BOOL(OSVERSIONINFOA* record)>;
+BOOL SystemVersionCall(OSVERSIONINFOA* record);
+
+// GlobalMemoryStatusEx through `lookup` in kernel32.dll, else the classic GlobalMemoryStatus.
+std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup);
+// The extended version record through `version`, else the basic one; GetNativeSystemInfo through
+// `lookup` in kernel32.dll, else GetSystemInfo.
+std::unique_ptr<OsVersionSource> MakeOsVersion(ExportLookup lookup, VersionCall version);
+// What the "ver" capture asks of the live system (its code-page conversion included).
+std::unique_ptr<CommandHost> MakeCommandHost();
+
+}  // namespace bw::platform::windows
