@@ -3,6 +3,7 @@
 #   bw_add_wine_test(NAME name
 #                    [WINDOWS_VERSION winxp|win98|win2003|vista|win7|win8|win81|win10]
 #                    [LANG ru_RU.UTF-8]
+#                    [LC_CTYPE en_US.UTF-8]  # with LANG: the code pages from this locale, LC_ALL unset
 #                    [DESKTOP]            # uses windows, the clipboard or the single-instance marker
 #                    [SHELL]              # COMMAND is a host command (script) run inside the session
 #                    [TIMEOUT seconds]
@@ -29,7 +30,7 @@ function(bw_add_wine_fixture)
 endfunction()
 
 function(bw_add_wine_test)
-  cmake_parse_arguments(arg "DESKTOP;SHELL" "NAME;WINDOWS_VERSION;LANG;TIMEOUT" "COMMAND" ${ARGN})
+  cmake_parse_arguments(arg "DESKTOP;SHELL" "NAME;WINDOWS_VERSION;LANG;LC_CTYPE;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT arg_NAME OR NOT arg_COMMAND)
     message(FATAL_ERROR "bw_add_wine_test needs NAME and COMMAND")
   endif()
@@ -40,6 +41,9 @@ function(bw_add_wine_test)
   endif()
   if(arg_LANG)
     list(APPEND run --lang ${arg_LANG})
+  endif()
+  if(arg_LC_CTYPE)
+    list(APPEND run --lc-ctype ${arg_LC_CTYPE})
   endif()
   if(arg_SHELL)
     list(APPEND run --shell)

@@ -7,6 +7,8 @@
 //   e2e_driver front   EXE                              (a second copy meets a window with the bare caption)
 //   e2e_driver altered EXE                              (a copy with one byte changed)
 //   e2e_driver sections EXE --form nt|9x                (the whole live report, section by section)
+//   e2e_driver western EXE                              (Russian locale on code page 1252: the clipboard's Unicode text)
+//   e2e_driver held    EXE --class CLASS -- ARGS...     (the clipboard held by another program past the retries)
 //
 // Exit code 0 when every check passed, 1 otherwise (each failed check is one line on stderr),
 // 77 when the locale the check needs is not available.
@@ -42,6 +44,14 @@ std::string Narrow(const std::wstring& w) {
     const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(static_cast<std::size_t>(n), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string InCodePage(const std::wstring& w, UINT cp) {
+    if (w.empty()) return {};
+    const int n = ::WideCharToMultiByte(cp, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(cp, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
 
@@ -214,11 +224,11 @@ int IconDifference(const std::vector<COLORREF>& shown, int w, int h, LPCSTR stan
     return diff;
 }
 
-// The box shows the information icon and only an OK button. Icon handles do not cross processes,
-// so the icon is compared as it appears on the screen.
-void CheckInformationStyle(HWND box) {
-    Check(::GetDlgItem(box, kOkId) != nullptr, "the report box has an OK button");
-    Check(::GetDlgItem(box, kCancelId) == nullptr, "the report box has no Cancel button");
+// The box shows the given standard icon and only an OK button. Icon handles do not cross
+// processes, so the icon is compared as it appears on the screen.
+void CheckBoxStyle(HWND box, LPCSTR want) {
+    Check(::GetDlgItem(box, kOkId) != nullptr, "the box has an OK button");
+    Check(::GetDlgItem(box, kCancelId) == nullptr, "the box has no Cancel button");
     HWND icon = nullptr;
     for (const int id : {0x14, 0x0440}) {  // the icon control of the box template
         if ((icon = ::GetDlgItem(box, id)) != nullptr) break;
@@ -235,11 +245,12 @@ void CheckInformationStyle(HWND box) {
     HDC screen = ::GetDC(nullptr);
     const auto shown = Pixels(screen, r.left, r.top, w, h);
     ::ReleaseDC(nullptr, screen);
-    const int info = IconDifference(shown, w, h, IDI_INFORMATION);
+    const int same = IconDifference(shown, w, h, want);
     const int tolerance = w * h / 50;
-    Check(info <= tolerance, "the report box shows the information icon (" + std::to_string(info) + " pixels differ)");
-    for (LPCSTR other : {IDI_WARNING, IDI_ERROR, IDI_QUESTION})
-        Check(IconDifference(shown, w, h, other) > info, "the report box's icon is told apart from the other icons");
+    Check(same <= tolerance, "the box shows the expected icon (" + std::to_string(same) + " pixels differ)");
+    for (LPCSTR other : {IDI_INFORMATION, IDI_WARNING, IDI_ERROR, IDI_QUESTION})
+        if (other != want)
+            Check(IconDifference(shown, w, h, other) > same, "the box's icon is told apart from the other icons");
 }
 
 void CloseBox(HWND box) {
@@ -378,7 +389,7 @@ std::wstring CheckBox(HWND box, bool russian) {
     CheckEqual(text.substr(0, first.size()), first, "report box text begins with the computer line");
     Check(text.size() > closing.size() && text.compare(text.size() - closing.size(), closing.size(), closing) == 0,
           "report box text ends with the closing sentence: \"" + Show(text) + "\"");
-    CheckInformationStyle(box);
+    CheckBoxStyle(box, IDI_INFORMATION);
     return text;
 }
 
@@ -623,8 +634,89 @@ int ScenarioSections(const std::wstring& exe, const std::string& form) {
     return g_failures == 0 ? 0 : 1;
 }
 
+// A Russian user whose ANSI code page is 1252 (Wine: LANG=ru_RU.UTF-8, LC_CTYPE=en_US.UTF-8). The
+// report is Windows-1251 bytes whatever the code page; the box can only show them through 1252, and
+// the clipboard's CF_LOCALE is what makes the system derive the Russian Unicode text from them.
+int ScenarioWestern(const std::wstring& exe) {
+    if (::GetUserDefaultLCID() != 0x419 || ::GetACP() != 1252) {
+        std::fprintf(stderr, "skipped: needs locale 0x419 on code page 1252, got 0x%lx on %u\n",
+                     static_cast<unsigned long>(::GetUserDefaultLCID()), ::GetACP());
+        return kSkip;
+    }
+    Child child;
+    if (!Start(child, exe, {})) return 1;
+    HWND box = WaitBox(child);
+    Check(box != nullptr, "the report box appears");
+    if (box == nullptr) return 1;
+    CheckEqual(WindowText(box), Widen(InCodePage(ExpectedCaption(true), 1251), CP_ACP),
+               "the Russian caption's bytes, as code page 1252 shows them");
+    CloseBox(box);
+    Check(WaitExit(child) == 0, "the program ends with exit code 0 after its box is closed");
+
+    const auto c = ReadClipboard();
+    Check(c.has_text, "the clipboard holds CF_TEXT");
+    Check(c.has_locale && c.locale == 0x419, "CF_LOCALE is 0x419: got " + std::to_string(c.locale) + " (decimal)");
+    // The expected Russian report: the program's Windows-1251 bytes read as Windows-1251.
+    const std::wstring russian = Widen(c.text, 1251);
+    const std::wstring first = kLabelRu + ComputerName() + L"\r\n";
+    const std::wstring wine = L"\r\nНа самом деле это Linux.";
+    CheckEqual(russian.substr(0, first.size()), first, "the report begins with the Russian computer line");
+    Check(russian.find(L"\r\n\r\nОПЕРАЦИОННАЯ СИСТЕМА\r\n") != std::wstring::npos,
+          "the report has the Russian operating-system header: \"" + Show(russian) + "\"");
+    Check(russian.size() >= wine.size() && russian.compare(russian.size() - wine.size(), wine.size(), wine) == 0,
+          "the report ends with the Russian Wine line");
+    Check(Widen(c.text, CP_ACP) != russian, "code page 1252 alone would not give the Russian text");
+    Check(c.has_unicode, "the system derives CF_UNICODETEXT");
+    CheckEqual(c.unicode, russian, "CF_UNICODETEXT is the Russian report");
+    return g_failures == 0 ? 0 : 1;
+}
+
+// The error path of the run: another program holds the clipboard longer than the program retries.
+// It shows an error box with the bare caption and the error icon, never the report box, leaves the
+// clipboard as it was, posts nothing to the host window it was given, and exits with 1.
+int ScenarioHeld(const std::wstring& exe, const std::wstring& cls, const std::vector<std::wstring>& args) {
+    Probe probe(cls, L"host probe");
+    PutSentinel();
+    HWND holder = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                    nullptr);
+    Check(holder != nullptr && ::OpenClipboard(holder), "hold the clipboard");
+    Child child;
+    if (!Start(child, exe, args)) return 1;
+    HWND box = WaitBox(child);
+    Check(box != nullptr, "an error box appears");
+    if (box != nullptr) {
+        CheckEqual(WindowText(box), kCaptionEn, "the error box's caption is the bare product caption");
+        CheckEqual(BoxText(box), L"the system clipboard cannot be opened: another program holds it",
+                   "the error box names what failed");
+        CheckBoxStyle(box, IDI_ERROR);
+        CloseBox(box);
+    }
+    bool another_box = false;
+    long code = -1;
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kExitTimeoutMs) {
+        if (HWND b = BoxOf(child); b != nullptr && b != box) another_box = true;
+        if (::WaitForSingleObject(child.pi.hProcess, 10) != WAIT_TIMEOUT) {
+            DWORD c = 0;
+            ::GetExitCodeProcess(child.pi.hProcess, &c);
+            code = static_cast<long>(c);
+            break;
+        }
+        Pump();
+    }
+    Check(!another_box, "no report box follows the error box");
+    Check(code == 1, "the program ends with exit code 1: got " + std::to_string(code));
+    ::CloseClipboard();
+    ::DestroyWindow(holder);
+    PumpFor(500);
+    Check(::IsWindow(probe.window) != FALSE, "the host window exists throughout");
+    Check(Probe::received == 0, "no host message: got " + std::to_string(Probe::received));
+    CheckSentinelKept("the failed run");
+    return g_failures == 0 ? 0 : 1;
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: e2e_driver report|host|second|front|altered|sections EXE [options] [-- ARGS...]\n");
+    std::fprintf(stderr, "usage: e2e_driver report|host|second|front|altered|sections|western|held EXE [options] [-- ARGS...]\n");
     return 2;
 }
 
@@ -660,5 +752,7 @@ int main() {
     if (scenario == L"front") return ScenarioFront(exe);
     if (scenario == L"altered") return ScenarioAltered(exe);
     if (scenario == L"sections") return ScenarioSections(exe, form);
+    if (scenario == L"western") return ScenarioWestern(exe);
+    if (scenario == L"held") return ScenarioHeld(exe, cls, args);
     return Usage();
 }
