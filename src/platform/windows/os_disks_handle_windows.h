@@ -23,12 +23,4 @@ struct ModuleFreer {
 };
 using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
-// An export looked up at run time, as a typed function pointer (null when absent).
-template <typename Fn>
-Fn Export(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    FARPROC p = GetProcAddress(module, name);
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(p));
-}
-
 }  // namespace bw::platform::win
