@@ -5,10 +5,8 @@
 #include <set>
 
 #include "platform/backends.h"
+#include "platform/windows/win32.h"
 #include "probes/disks_info.h"
-
-// <windows.h> last: its Yield() macro would rewrite the platform interface's member of that name.
-#include <windows.h>
 
 namespace bw::platform {
 namespace {

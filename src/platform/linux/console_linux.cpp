@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/linux/fd.h"
 
 extern char** environ;
 
@@ -29,22 +30,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Reset(); }
-    int Get() const { return fd_; }
-    void Reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 // SIGPIPE would end the program when a client quits before reading everything; a failed write is
 // reported instead.
@@ -78,12 +63,12 @@ Outcome RunClient(const Client& client, std::string_view text, std::string& reas
         reason = std::string("cannot create a pipe: ") + std::strerror(errno);
         return Outcome::Failed;
     }
-    Fd read_end(pipe_fds[0]);
-    Fd write_end(pipe_fds[1]);
+    posix::UniqueFd read_end = posix::OwnFd(pipe_fds[0]);
+    posix::UniqueFd write_end = posix::OwnFd(pipe_fds[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, read_end.Get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
@@ -97,13 +82,13 @@ Outcome RunClient(const Client& client, std::string_view text, std::string& reas
         reason = std::string(client.argv[0]) + " cannot be started: " + std::strerror(spawned);
         return Outcome::Failed;
     }
-    read_end.Reset();
+    read_end.reset();
     bool written = false;
     {
         IgnoreSigpipe guard;
-        written = WriteAll(write_end.Get(), text);
+        written = WriteAll(write_end.get(), text);
     }
-    write_end.Reset();
+    write_end.reset();
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {

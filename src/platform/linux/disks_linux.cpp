@@ -17,6 +17,7 @@
 #include <span>
 
 #include "platform/backends.h"
+#include "platform/linux/fd.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::platform {
@@ -138,23 +139,9 @@ private:
     AnsiCodePage code_page_;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::optional<std::vector<std::uint8_t>> AtaIdentify(const fs::path& node) {
-    FileDescriptor fd(::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+    const posix::UniqueFd fd = posix::OwnFd(::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return std::nullopt;
     std::array<unsigned char, 16> cdb{};
     cdb[0] = 0x85;       // ATA PASS-THROUGH (16)
     cdb[1] = 4 << 1;     // PIO data-in

@@ -9,6 +9,7 @@
 
 #include "platform/backends.h"
 #include "platform/dmi_identity.h"
+#include "platform/linux/fd.h"
 #include "platform/smbios_raw_block.h"
 #include "platform/sysfs_devices.h"
 
@@ -25,24 +26,10 @@ struct FileRead {
     int error = 0;  // errno of the failed open or read; 0 when read whole
 };
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 FileRead ReadWhole(const char* path) {
     FileRead r;
-    const Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    const posix::UniqueFd fd = posix::OwnFd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd) {
         r.error = errno;
         return r;
     }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux/fd.h"
 #include "platform/snapshot/snapshot_dir.h"
 
 namespace bw::snapshot::dir {
@@ -23,21 +24,6 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 std::string Reason(int error) { return std::strerror(error); }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // What a name that is no regular file holds, for the message.
 std::string NotAFile(mode_t mode) {
@@ -172,8 +158,9 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     }
     if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
     if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
-    const Fd fd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return Failed(Reason(errno));
+    const platform::posix::UniqueFd fd =
+        platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return Failed(Reason(errno));
     return ReadOpened(fd.get(), cap);
 }
 
@@ -192,9 +179,9 @@ std::optional<std::string> Directory::WriteNew(std::string_view stem, std::strin
         std::string name = FreshName(stem, "tmp");
         // O_EXCL with O_NOFOLLOW: a link or file planted at the name makes the open fail, never
         // redirects the write.
-        Fd fd(::openat(static_cast<int>(handle_), name.c_str(),
+        platform::posix::UniqueFd fd = platform::posix::OwnFd(::openat(static_cast<int>(handle_), name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
-        if (fd.get() < 0) {
+        if (!fd) {
             if (errno == EEXIST) continue;
             reason = Reason(errno);
             return std::nullopt;

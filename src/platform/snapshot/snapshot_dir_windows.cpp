@@ -4,11 +4,12 @@
 // long as it is used, so it cannot be renamed or replaced under the tool; files are made with
 // CREATE_NEW, which never opens anything that already stands at the name.
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows/win32.h"
 
 #include <cstdio>
 
 #include "platform/snapshot/snapshot_dir.h"
+#include "platform/windows/win_handles.h"
 
 namespace bw::snapshot::dir {
 namespace {
@@ -30,25 +31,7 @@ std::string TooLong(const std::string& path) {
            std::to_string(kMaxPath) + ")";
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    }
-    HANDLE get() const { return h_; }
-    HANDLE release() {
-        HANDLE h = h_;
-        h_ = INVALID_HANDLE_VALUE;
-        return h;
-    }
-    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
+using platform::win::OwnFileHandle;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -157,8 +140,8 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
         return Failed(SystemError(code));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Refused("is a directory, not a file");
-    const Handle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    const auto h = OwnFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return Failed(SystemError(GetLastError()));
     if (GetFileType(h.get()) != FILE_TYPE_DISK) return Refused("is not a regular file");
     DWORD high = 0;
@@ -198,7 +181,7 @@ std::optional<std::string> Directory::WriteNew(std::string_view stem, std::strin
             reason = TooLong(path);
             return std::nullopt;
         }
-        Handle h(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        auto h = OwnFileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) {
             const DWORD code = GetLastError();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;

@@ -1,5 +1,5 @@
 // Standard output of the Windows console tool: wide-character console output where it is a console.
-#include <windows.h>
+#include "platform/windows/win32.h"
 
 #include <string>
 #include <vector>

@@ -1,39 +1,18 @@
 // CPUID, process affinity and clocks on Windows. The affinity functions are looked up at run
 // time, so the program still starts where the system lacks them.
-#include <windows.h>
+#include "platform/windows/win32.h"
 
 #include <cpuid.h>
 #include <x86intrin.h>
 
 #include "platform/backends.h"
+#include "platform/windows/win_handles.h"
 
 namespace bw::platform {
 namespace {
 
 using GetAffinityFn = BOOL(WINAPI*)(HANDLE, PDWORD_PTR, PDWORD_PTR);
 using SetAffinityFn = BOOL(WINAPI*)(HANDLE, DWORD_PTR);
-
-template <class Fn>
-Fn Lookup(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    // GetProcAddress hands out a generic entry point; the cast names its real signature.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Closes a kernel handle when it goes.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE h) : h_(h) {}
-    ~OwnedHandle() {
-        if (h_) CloseHandle(h_);
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
 
 DWORD WINAPI RunWork(LPVOID arg) {
     (*static_cast<const std::function<void()>*>(arg))();
@@ -44,8 +23,8 @@ class WindowsCpuAccess final : public CpuAccess {
 public:
     WindowsCpuAccess() {
         HMODULE kernel = LoadLibraryA("KERNEL32.DLL");  // stays loaded: the process already uses it
-        get_affinity_ = Lookup<GetAffinityFn>(kernel, "GetProcessAffinityMask");
-        set_affinity_ = Lookup<SetAffinityFn>(kernel, "SetProcessAffinityMask");
+        get_affinity_ = win::Export<GetAffinityFn>(kernel, "GetProcessAffinityMask");
+        set_affinity_ = win::Export<SetAffinityFn>(kernel, "SetProcessAffinityMask");
     }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         unsigned a = 0, b = 0, c = 0, d = 0;
@@ -85,9 +64,9 @@ public:
         // Created suspended so that the priority holds before the first instruction runs. Windows 9x
         // refuses to create a thread without a place for its identifier.
         DWORD thread_id = 0;
-        OwnedHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work),
+        const win::KernelHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work),
                                         CREATE_SUSPENDED, &thread_id));
-        if (!thread.get()) {
+        if (!thread) {
             work();  // no thread to be had: measure here rather than not at all
             return;
         }

@@ -1,7 +1,8 @@
 // The display adapter and its modes on Windows.
 #include "platform/backends.h"
 
-#include <windows.h>
+#include "platform/windows/win32.h"
+#include "platform/windows/win_handles.h"
 
 #include <cstring>
 #include <string>
@@ -16,9 +17,7 @@ using EnumDisplayDevicesFn = BOOL(WINAPI*)(LPCSTR, DWORD, PDISPLAY_DEVICEA, DWOR
 class WindowsDisplay final : public DisplaySource {
 public:
     WindowsDisplay() {
-        if (HMODULE user = GetModuleHandleA("user32.dll"))
-            enum_devices_ = reinterpret_cast<EnumDisplayDevicesFn>(
-                reinterpret_cast<void (*)()>(GetProcAddress(user, "EnumDisplayDevicesA")));
+        enum_devices_ = win::Export<EnumDisplayDevicesFn>(GetModuleHandleA("user32.dll"), "EnumDisplayDevicesA");
     }
     std::optional<std::string> AdapterName() override {
         DISPLAY_DEVICEA dd{};

@@ -1,23 +1,10 @@
 // Memory status on Windows: the 64-bit service where the system has it, else the old one.
 #include "platform/backends.h"
 #include "platform/windows/service_lookups.h"
+#include "platform/windows/win_handles.h"
 
 namespace bw::platform {
 namespace {
-
-// A module handle that is freed with its owner.
-class Module {
-public:
-    explicit Module(const char* name) : h_(LoadLibraryA(name)) {}
-    ~Module() { if (h_) FreeLibrary(h_); }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    HMODULE get() const { return h_; }
-    void reset() { if (h_) FreeLibrary(h_); h_ = nullptr; }
-
-private:
-    HMODULE h_;
-};
 
 using GlobalMemoryStatusExFn = BOOL(WINAPI*)(LPMEMORYSTATUSEX);
 constexpr DWORD kExtendedStatusSize = 64;  // MEMORYSTATUSEX
@@ -27,10 +14,8 @@ static_assert(sizeof(MEMORYSTATUSEX) == kExtendedStatusSize && sizeof(MEMORYSTAT
 // The 64-bit service is looked up at run time so that the program still starts where it is missing.
 class WindowsMemoryStatus final : public MemoryStatusSource {
 public:
-    explicit WindowsMemoryStatus(const windows::ExportLookup& lookup) : kernel_("kernel32.dll") {
-        if (kernel_.get())
-            ex_ = reinterpret_cast<GlobalMemoryStatusExFn>(
-                reinterpret_cast<void (*)()>(lookup(kernel_.get(), "GlobalMemoryStatusEx")));
+    explicit WindowsMemoryStatus(const windows::ExportLookup& lookup) : kernel_(LoadLibraryA("kernel32.dll")) {
+        if (kernel_) ex_ = win::ExportAs<GlobalMemoryStatusExFn>(lookup(kernel_.get(), "GlobalMemoryStatusEx"));
         if (!ex_) kernel_.reset();
     }
     MemoryStatus Query() override {
@@ -47,7 +32,7 @@ public:
     }
 
 private:
-    Module kernel_;
+    win::Module kernel_;
     GlobalMemoryStatusExFn ex_ = nullptr;
 };
 

@@ -1,7 +1,8 @@
 // The registry on Windows, read-only.
 #include "platform/backends.h"
 
-#include <windows.h>
+#include "platform/windows/win32.h"
+#include "platform/windows/win_handles.h"
 
 #include <cstring>
 #include <string>
@@ -12,20 +13,17 @@ namespace {
 // An open key, closed with its owner.
 class WindowsKey final : public RegistryKey {
 public:
-    explicit WindowsKey(HKEY h) : h_(h) {}
-    ~WindowsKey() override { RegCloseKey(h_); }
-    WindowsKey(const WindowsKey&) = delete;
-    WindowsKey& operator=(const WindowsKey&) = delete;
+    explicit WindowsKey(HKEY h) : key_(h) {}
 
     std::optional<RegValue> Value(std::string_view name) override {
         const std::string n(name);
         // The size can change between the two calls; try again a few times if it grows.
         for (int attempt = 0; attempt < 4; ++attempt) {
             DWORD type = 0, size = 0;
-            if (RegQueryValueExA(h_, n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+            if (RegQueryValueExA(key_.get(), n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
             RegValue v;
             v.data.resize(size);
-            LONG rc = RegQueryValueExA(h_, n.c_str(), nullptr, &type, size ? v.data.data() : nullptr, &size);
+            LONG rc = RegQueryValueExA(key_.get(), n.c_str(), nullptr, &type, size ? v.data.data() : nullptr, &size);
             if (rc == ERROR_MORE_DATA) continue;
             if (rc != ERROR_SUCCESS) return std::nullopt;
             v.data.resize(size);
@@ -43,7 +41,7 @@ public:
     }
 
 private:
-    HKEY h_;
+    win::RegistryKeyHandle key_;
 };
 
 class WindowsRegistry final : public Registry {

@@ -1,7 +1,7 @@
 // The Windows 9x system ROM, read at its linear address.
 #include "platform/backends.h"
 
-#include <windows.h>
+#include "platform/windows/win32.h"
 
 #include <cstring>
 #include <string>

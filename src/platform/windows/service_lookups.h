@@ -6,7 +6,6 @@
 
 #include "platform/memory_status.h"
 #include "platform/os_version.h"
-// <windows.h> after the interfaces: its Yield() macro would rewrite their member of that name.
 #include "platform/windows/win32.h"
 
 namespace bw::platform::windows {
