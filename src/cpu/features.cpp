@@ -2,18 +2,12 @@
 
 #include <optional>
 
+#include "base/ascii.h"
 #include "cpu/cpuid.h"
 #include "cpu/facade.h"
 
 namespace bw::cpu {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 bool InSet(const TFeatureDetail& row, std::uint8_t kind) {
     return kind < 8 && ((row.SetMask >> kind) & 1U) != 0;
@@ -33,7 +27,7 @@ public:
     std::optional<std::size_t> RowAt(std::uint32_t bit) const { return bit < 32 ? slots_[bit] : std::nullopt; }
 
     std::uint8_t BitOf(std::string_view mnemonic) const {
-        const std::string name = Upper(mnemonic);
+        const std::string name = base::UpperAscii(mnemonic);
         std::uint8_t result = kNoBit;
         if (style_ == 2 || style_ == 3) {
             if (name == "MMX+") {
@@ -138,7 +132,7 @@ public:
     Ref<ICpuFeatureSet> Extended() const override { return MakeFeatureSet(processor_, fkExtended); }
     Ref<ICpuFeatureSet> PowerManagement() const override { return MakeFeatureSet(processor_, fkPowerManagement); }
     Ref<ICpuFeature> FeatureByName(std::string_view mnemonic) const override {
-        const std::string name = Upper(mnemonic);
+        const std::string name = base::UpperAscii(mnemonic);
         std::uint8_t kind = 0;
         for (const auto& row : FeatureTable()) {
             if (row.Mnemonic != name) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "cpu/cpuid.h"
 #include "cpu/facade.h"
 
@@ -131,13 +132,9 @@ private:
 }  // namespace
 
 std::string TrimBrand(std::string_view text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    const std::string_view trimmed = base::TrimmedView(text);
     // A NUL inside the name would end the report's clipboard text and box text right there.
-    end = std::min(end, text.find('\0', begin));
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return std::string(text.substr(begin, end - begin));
+    return base::Trim(trimmed.substr(0, trimmed.find('\0')));
 }
 
 Ref<IProcessorName> MakeProcessorName(std::uint8_t processor) { return std::make_shared<TProcessorName>(processor); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/hex.h"
 #include "platform/c_text.h"
 
 namespace bw::cpu {
@@ -114,10 +115,6 @@ std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator)
     return GroupThousands(tenths / 10, s.thousand) + s.decimal + std::to_string(tenths % 10);
 }
 
-std::string Hex8(std::uint32_t value) {
-    std::array<char, 16> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%08X", value);
-    return buffer.data();
-}
+std::string Hex8(std::uint32_t value) { return base::HexDigits(value, 8); }
 
 }  // namespace bw::cpu

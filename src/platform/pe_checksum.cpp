@@ -1,5 +1,7 @@
 #include "platform/pe_checksum.h"
 
+#include "platform/little_endian.h"
+
 namespace bw::platform {
 namespace {
 
@@ -7,16 +9,11 @@ constexpr std::size_t kLfanewOffset = 0x3C;
 constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kChecksumInOptionalHeader = 64;  // same place in PE32 and PE32+
 
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
 }  // namespace
 
 std::optional<std::size_t> PeChecksumOffset(std::span<const std::uint8_t> image) {
     if (image.size() < kLfanewOffset + 4 || image[0] != 'M' || image[1] != 'Z') return std::nullopt;
-    const std::size_t pe = Le32(image, kLfanewOffset);
+    const std::size_t pe = ReadU32(image, kLfanewOffset);
     // Sizes are compared by subtraction so that a huge e_lfanew cannot wrap around.
     const std::size_t need = 4 + kFileHeaderSize + kChecksumInOptionalHeader + 4;
     if (pe > image.size() || image.size() - pe < need) return std::nullopt;
@@ -47,7 +44,7 @@ std::optional<std::uint32_t> ComputePeChecksum(std::span<const std::uint8_t> ima
 std::optional<std::uint32_t> StoredPeChecksum(std::span<const std::uint8_t> image) {
     const auto field = PeChecksumOffset(image);
     if (!field) return std::nullopt;
-    return Le32(image, *field);
+    return ReadU32(image, *field);
 }
 
 bool PeChecksumMatches(std::span<const std::uint8_t> image) {

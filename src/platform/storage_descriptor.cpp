@@ -2,25 +2,21 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "base/hex.h"
+#include "platform/little_endian.h"
+
 namespace bw::platform {
 namespace {
 
-// Character classes of the disk texts: ASCII only, whatever the user's locale.
-constexpr bool IsBlank(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
-constexpr bool IsPrintable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
-constexpr unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
+using base::IsAsciiBlank;
+using base::IsAsciiPrintable;
 
-int HexValue(unsigned char c) {
-    c = Lower(c);
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
+// Blanks only: unlike the report's trim, other control characters of a driver text stay.
 std::string TrimBlanks(std::string_view t) {
     std::size_t b = 0, e = t.size();
-    while (b < e && IsBlank(static_cast<unsigned char>(t[b]))) ++b;
-    while (e > b && IsBlank(static_cast<unsigned char>(t[e - 1]))) --e;
+    while (b < e && IsAsciiBlank(static_cast<unsigned char>(t[b]))) ++b;
+    while (e > b && IsAsciiBlank(static_cast<unsigned char>(t[e - 1]))) --e;
     return std::string(t.substr(b, e - b));
 }
 
@@ -31,7 +27,7 @@ std::optional<std::string> DecodeHex(std::string_view raw) {
     bool ended = false;
     int high = -1;
     for (unsigned char c : raw) {
-        int v = HexValue(c);
+        int v = base::HexDigitValue(c);
         if (v < 0) return std::nullopt;
         if (high < 0) {
             high = v;
@@ -41,7 +37,7 @@ std::optional<std::string> DecodeHex(std::string_view raw) {
         high = -1;
         if (byte == 0) {
             ended = true;
-        } else if (!IsPrintable(byte)) {
+        } else if (!IsAsciiPrintable(byte)) {
             return std::nullopt;
         } else if (!ended) {
             out.push_back(static_cast<char>(byte));
@@ -65,8 +61,7 @@ void PutField(std::vector<std::uint8_t>& d, std::size_t at, std::uint32_t v) {
 
 std::uint32_t DescriptorField(std::span<const std::uint8_t> d, std::size_t at) {
     if (at + 4 > d.size()) return 0;
-    return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 | std::uint32_t{d[at + 2]} << 16 |
-           std::uint32_t{d[at + 3]} << 24;
+    return ReadU32(d, at);
 }
 
 std::string DescriptorText(std::span<const std::uint8_t> descriptor, std::uint32_t offset, bool swap) {
@@ -76,7 +71,7 @@ std::string DescriptorText(std::span<const std::uint8_t> descriptor, std::uint32
     if (auto hex = DecodeHex(raw)) {
         text = std::move(*hex);
     } else {
-        if (!std::all_of(raw.begin(), raw.end(), [](char c) { return IsPrintable(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(raw.begin(), raw.end(), [](char c) { return IsAsciiPrintable(static_cast<unsigned char>(c)); }))
             return {};
         text.assign(raw);
     }
@@ -117,14 +112,9 @@ std::vector<std::uint8_t> BuildDescriptor(bool removable, const std::optional<st
 std::string SerialInDriverForm(std::string_view serial) {
     std::string swapped(serial);
     for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(swapped.size() * 2);
-    for (const char c : swapped) {
-        const auto b = static_cast<unsigned char>(c);
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 0x0F];
-    }
+    for (const char c : swapped) base::AppendHexByte(hex, static_cast<std::uint8_t>(c));
     return hex;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sysfs_devices.h"
 
+#include "base/hex.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -23,9 +25,7 @@ std::optional<unsigned> ParseHex(std::string_view s) {
 }
 
 bool IsHex4(std::string_view s) {
-    return s.size() >= 4 && std::all_of(s.begin(), s.begin() + 4, [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-           });
+    return s.size() >= 4 && std::all_of(s.begin(), s.begin() + 4, [](char c) { return base::HexDigitValue(c) >= 0; });
 }
 
 // "cardN" -> N; other names (connectors "cardN-HDMI-A-1", "renderD128", "version") -> empty.

@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "base/hex.h"
 #include "platform/disks.h"
+#include "platform/little_endian.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::privacy {
@@ -172,7 +174,7 @@ bool IsHexOrBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) {
                            // No isxdigit: the C library's import is missing on the oldest systems.
-                           return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                           return c == ' ' || base::HexDigitValue(c) >= 0;
                        });
 }
 
@@ -185,8 +187,7 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint16_t v
 
 std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block) {
     if (block.size() < kRawHeaderSize) return {block.begin(), block.end()};
-    const std::uint32_t named = std::uint32_t{block[4]} | std::uint32_t{block[5]} << 8 | std::uint32_t{block[6]} << 16 |
-                                std::uint32_t{block[7]} << 24;
+    const std::uint32_t named = platform::ReadU32(block, 4);
     const auto table = block.subspan(kRawHeaderSize, std::min<std::size_t>(named, block.size() - kRawHeaderSize));
     const std::vector<std::uint8_t> masked = MaskTable(table);
     std::vector<std::uint8_t> out(block.begin(), block.begin() + kRawHeaderSize);

@@ -1,23 +1,15 @@
 #include "probes/disks_info.h"
 
+#include "base/ascii.h"
 #include "platform/disk_requests.h"
+#include "platform/little_endian.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::probes {
-namespace {
-
-// ASCII only, whatever the user's locale.
-constexpr bool IsBlank(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
-
-}  // namespace
 
 IdentifyWords WordsOf(std::span<const std::uint8_t> identify) {
     IdentifyWords w{};
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        std::uint16_t lo = 2 * i < identify.size() ? identify[2 * i] : 0;
-        std::uint16_t hi = 2 * i + 1 < identify.size() ? identify[2 * i + 1] : 0;
-        w[i] = static_cast<std::uint16_t>(lo | hi << 8);
-    }
+    for (std::size_t i = 0; i < w.size(); ++i) w[i] = platform::ReadU16(identify, 2 * i);
     return w;
 }
 
@@ -27,7 +19,7 @@ std::string IdentifyText(const IdentifyWords& w, unsigned first, unsigned last) 
         t.push_back(static_cast<char>(w[i] >> 8));
         t.push_back(static_cast<char>(w[i] & 0xFF));
     }
-    while (t.size() > 1 && IsBlank(static_cast<unsigned char>(t.back()))) t.pop_back();
+    while (t.size() > 1 && base::IsAsciiBlank(static_cast<unsigned char>(t.back()))) t.pop_back();
     if (auto nul = t.find('\0'); nul != std::string::npos) t.resize(nul);
     return t;
 }

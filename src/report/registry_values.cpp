@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace bw::report {
 
 using platform::RegType;
@@ -14,9 +16,7 @@ std::optional<std::string> RegText(const std::optional<platform::RegValue>& valu
 
 std::optional<std::uint32_t> RegDword(const std::optional<platform::RegValue>& value) {
     if (!value || value->type != RegType::Dword || value->data.size() < 4) return std::nullopt;
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | value->data[static_cast<std::size_t>(i)];
-    return v;
+    return platform::ReadU32(value->data, 0);
 }
 
 std::optional<std::vector<std::uint8_t>> RegBytes(const std::optional<platform::RegValue>& value) {

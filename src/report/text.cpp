@@ -6,27 +6,9 @@
 namespace bw::report {
 namespace {
 
-constexpr bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 std::vector<std::string> g_wordList;
 
 }  // namespace
-
-std::string Trim(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsTrimmed(text[first])) ++first;
-    while (last > first && IsTrimmed(text[last - 1])) --last;
-    return std::string(text.substr(first, last - first));
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool Contains(std::string_view text, std::string_view needle) {
     return !needle.empty() && text.find(needle) != std::string_view::npos;

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace bw::report {
 
 // Removes leading and trailing characters of code 32 or less.
-std::string Trim(std::string_view text);
+using base::Trim;
 // Maps A-Z to a-z only.
-std::string LowerAscii(std::string_view text);
+using base::LowerAscii;
 // Byte substring test; an empty needle is contained in nothing.
 bool Contains(std::string_view text, std::string_view needle);
 // True when Trim + LowerAscii of text contains any of the filters.

@@ -1,5 +1,7 @@
 #include "smbios/smbios_table.h"
 
+#include "platform/little_endian.h"
+
 namespace bw::smbios {
 namespace {
 
@@ -10,7 +12,7 @@ void Walk(std::span<const std::uint8_t> t, Visit&& visit) {
     std::size_t p = 0;
     auto at = [&](std::size_t i) -> std::uint8_t { return i < size ? t[i] : 0; };
     while (p + 4 <= size) {
-        const TSmbiosTableEntry e{t[p], t[p + 1], static_cast<std::uint16_t>(t[p + 2] | t[p + 3] << 8),
+        const TSmbiosTableEntry e{t[p], t[p + 1], platform::ReadU16(t, p + 2),
                                   static_cast<std::int32_t>(p)};
         visit(e);
         if (e.type == kEndOfTableType) return;

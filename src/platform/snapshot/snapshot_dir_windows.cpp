@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "base/ascii.h"
 #include "platform/snapshot/snapshot_dir.h"
 #include "platform/windows/win_handles.h"
 
@@ -124,7 +125,7 @@ std::optional<FolderId> Directory::Id() const {
     std::string canonical(full, n);
     while (canonical.size() > 3 && IsSeparator(canonical.back())) canonical.pop_back();
     for (char& c : canonical) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = base::UpperAscii(c);
         if (c == '/') c = '\\';
     }
     return FolderId{0, 0, canonical};

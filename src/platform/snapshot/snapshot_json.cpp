@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/hex.h"
 #include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot {
@@ -29,11 +30,6 @@ constexpr unsigned kMaxDrive = 15;
 // for each, so this bounds what a hostile file can make the reader hold, whatever its size.
 constexpr std::size_t kMaxJsonValues = std::size_t{1} << 16;
 struct TooManyValues {};
-
-std::string Hex2(unsigned v) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(v >> 4) & 15], kDigits[v & 15]};
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -200,8 +196,8 @@ public:
         std::vector<std::uint8_t> out;
         out.reserve(text.size() / 2);
         for (std::size_t i = 0; i < text.size(); i += 2) {
-            const int hi = HexDigit(text[i]);
-            const int lo = HexDigit(text[i + 1]);
+            const int hi = base::HexDigitValue(text[i]);
+            const int lo = base::HexDigitValue(text[i + 1]);
             if (hi < 0 || lo < 0)
                 Fail(node, "not a hexadecimal digit at position " + std::to_string(hi < 0 ? i : i + 1));
             out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
@@ -210,13 +206,6 @@ public:
     }
 
 private:
-    static int HexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
     static std::string Describe(const json& value) {
         if (value.is_number_float()) return "a fractional number";
         return std::string("a ") + value.type_name();
@@ -463,7 +452,7 @@ ordered_json NullableText(const std::optional<std::string>& bytes) {
 std::string HexOf(const std::vector<std::uint8_t>& bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) out += Hex2(b);
+    for (std::uint8_t b : bytes) base::AppendHexByte(out, b);
     return out;
 }
 
@@ -489,10 +478,7 @@ ordered_json RegValueJson(const platform::RegValue& value, const std::string& wh
 }
 
 std::string RomAddress(std::uint32_t address) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out(5, '0');
-    for (int i = 4; i >= 0; --i, address >>= 4) out[static_cast<std::size_t>(i)] = kDigits[address & 15];
-    return out;
+    return base::HexDigits(address, 5);
 }
 
 // nlohmann's text leads with its error code and, for a syntax error, the position ("[json.exception.
