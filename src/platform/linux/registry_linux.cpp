@@ -2,12 +2,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "platform/backends.h"
 #include "platform/linux/drm_adapter_linux.h"
+#include "platform/registry_map.h"
 #include "platform/sysfs_devices.h"
 
 namespace bw::platform {
@@ -15,29 +14,9 @@ namespace {
 
 constexpr const char* kDmiId = "sys/class/dmi/id";
 
-using Values = std::map<std::string, RegValue>;
-
-class MapKey final : public RegistryKey {
-public:
-    explicit MapKey(Values values) : values_(std::move(values)) {}
-    std::optional<RegValue> Value(std::string_view name) override {
-        for (const auto& [n, v] : values_)
-            if (std::equal(n.begin(), n.end(), name.begin(), name.end(),
-                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                       std::tolower(static_cast<unsigned char>(b)); }))
-                return v;
-        return std::nullopt;
-    }
-
-private:
-    Values values_;
-};
-
 std::string NormalKey(std::string_view path) {
     while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-    std::string s(path);
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return base::LowerAscii(path);
 }
 
 // The root file system's birth time stands for the Windows install date.
@@ -60,19 +39,19 @@ public:
         if (key == "hardware\\description\\system\\bios") {
             std::error_code ec;
             if (!std::filesystem::is_directory(dmi_id_, ec)) return nullptr;
-            return std::make_unique<MapKey>(sysfs::DmiBiosValues(dmi_id_, code_page_));
+            return std::make_unique<MapRegistryKey>(sysfs::DmiBiosValues(dmi_id_, code_page_));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion") {
-            Values v;
+            RegistryValues v;
             if (auto t = RootBirthTime(root_)) v["InstallDate"] = sysfs::DwordValue(*t);
-            return std::make_unique<MapKey>(std::move(v));
+            return std::make_unique<MapRegistryKey>(std::move(v));
         }
         if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
             const auto& adapter = CachedDrmAdapter();
             if (!adapter || !adapter->vram_bytes) return nullptr;
             // The value is 32-bit; larger memories read as the largest figure it can hold.
             auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));
-            return std::make_unique<MapKey>(Values{{"VideoMemorySize", sysfs::DwordValue(bytes)}});
+            return std::make_unique<MapRegistryKey>(RegistryValues{{"VideoMemorySize", sysfs::DwordValue(bytes)}});
         }
         return nullptr;
     }
