@@ -45,9 +45,10 @@ private:
 // The process-wide facade, created on first use.
 TCpuFacade& GlobalCpu();
 
-// Binds the processor identification to a platform (the program entry does this before the
-// first processor question) and drops the facade so that it is made afresh for that platform.
-// The access must outlive every later question.
+// Binds the processor identification to a platform and drops the facade so that it is made afresh
+// for that platform. The report's processor facts and the processor listing bind the platform they
+// describe, live or recorded, before their first processor question; the program entry binds
+// nothing. The access must outlive every later question.
 void BindCpuAccess(platform::CpuAccess& access);
 // Back to the inert stand-in, facade dropped (for tests).
 void ResetCpuBinding();
