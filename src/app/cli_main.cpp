@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/parsed.h"
 #include "platform/backends.h"
 #include "platform/console.h"
 #include "platform/snapshot/snapshot_io.h"
@@ -60,13 +61,14 @@ struct Options {
          version = false;
 };
 
-struct UsageError {
-    std::string message;
-};
-
-Options ParseCommandLine(const std::vector<std::string_view>& args) {
+// The options, or the first thing wrong with the command line (the reading stops there).
+bw::base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& args) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string problem;
+    const auto fail = [&](std::string why) {
+        if (problem.empty()) problem = std::move(why);
+    };
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         std::string_view arg = args[i];
         std::optional<std::string_view> inline_value;
         if (arg.rfind("--", 0) == 0) {
@@ -77,30 +79,33 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
         }
         const auto value = [&]() -> std::string_view {
             if (inline_value) return *inline_value;
-            if (i + 1 >= args.size()) throw UsageError{"option " + std::string(arg) + " needs a value"};
+            if (i + 1 >= args.size()) {
+                fail("option " + std::string(arg) + " needs a value");
+                return {};
+            }
             return args[++i];
         };
         const auto once = [&](auto& slot, auto v) {
-            if (slot) throw UsageError{"option " + std::string(arg) + " is given twice"};
-            slot = v;
+            if (slot) fail("option " + std::string(arg) + " is given twice");
+            if (problem.empty()) slot = v;
         };
         const auto flag = [&](bool& slot) {
-            if (inline_value) throw UsageError{"option " + std::string(arg) + " takes no value"};
+            if (inline_value) fail("option " + std::string(arg) + " takes no value");
             slot = true;
         };
 
         if (arg == "--lang") {
             const std::string_view lang = value();
             if (lang != "en" && lang != "ru")
-                throw UsageError{"--lang takes en or ru, not '" + std::string(lang) + "'"};
+                fail("--lang takes en or ru, not '" + std::string(lang) + "'");
             once(o.russian, lang == "ru");
         } else if (arg == "--snapshot") {
             const std::string_view dir = value();
-            if (dir.empty()) throw UsageError{"--snapshot needs a directory"};
+            if (dir.empty()) fail("--snapshot needs a directory");
             once(o.snapshot, std::string(dir));
         } else if (arg == "--save-snapshot") {
             const std::string_view dir = value();
-            if (dir.empty()) throw UsageError{"--save-snapshot needs a directory"};
+            if (dir.empty()) fail("--save-snapshot needs a directory");
             once(o.save_snapshot, std::string(dir));
         } else if (arg == "--raw") {
             flag(o.raw);
@@ -114,7 +119,7 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
             if (inline_value) {
                 const std::string_view n = *inline_value;
                 if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string_view::npos)
-                    throw UsageError{"--cpu=N takes a processor number, not '" + std::string(n) + "'"};
+                    fail("--cpu=N takes a processor number, not '" + std::string(n) + "'");
                 once(o.cpu_index, std::string(n));
             }
             o.cpu = true;
@@ -123,15 +128,16 @@ Options ParseCommandLine(const std::vector<std::string_view>& args) {
         } else if (arg == "--version") {
             flag(o.version);
         } else if (arg.rfind("-", 0) == 0) {
-            throw UsageError{"unknown option '" + std::string(args[i]) + "'"};
+            fail("unknown option '" + std::string(args[i]) + "'");
         } else {
-            throw UsageError{"unexpected argument '" + std::string(arg) + "'"};
+            fail("unexpected argument '" + std::string(arg) + "'");
         }
     }
     // Saving over the snapshot being read would replace what it holds with what its replay answers.
-    if (o.snapshot && o.save_snapshot &&
+    if (problem.empty() && o.snapshot && o.save_snapshot &&
         (*o.snapshot == *o.save_snapshot || bw::snapshot::SameDirectory(*o.snapshot, *o.save_snapshot)))
-        throw UsageError{"--snapshot and --save-snapshot name the same directory"};
+        fail("--snapshot and --save-snapshot name the same directory");
+    if (!problem.empty()) return bw::base::Unparsed{problem};
     return o;
 }
 
@@ -244,13 +250,12 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    Options options;
-    try {
-        options = ParseCommandLine(args);
-    } catch (const UsageError& e) {
-        Fail(e.message + " (see --help)");
+    const auto parsed = ParseCommandLine(args);
+    if (!parsed) {
+        Fail(parsed.Reason() + " (see --help)");
         return kExitUsage;
     }
+    const Options& options = *parsed;
     if (options.help) return bw::platform::WriteConsoleText(kUsage) ? kExitDone : kExitFailure;
     if (options.version) {
         const std::string line = std::string(kProgram) + " " + BRINDLEWOX_VERSION + "\n";

@@ -1,7 +1,6 @@
 #include "platform/smbios_raw_block.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/little_endian.h"
@@ -37,16 +36,14 @@ bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes) {
     return HasAnchor(bytes, "_SM3_") || HasAnchor(bytes, "_SM_") || HasAnchor(bytes, "_DMI_");
 }
 
-std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b, std::string& why) {
-    auto need = [&](std::size_t n, std::string_view name) {
-        if (b.size() >= n) return true;
-        why = std::string(name) + " entry point of " + std::to_string(b.size()) + " bytes, shorter than its " +
-              std::to_string(n);
-        return false;
+base::Parsed<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b) {
+    auto cut = [&](std::size_t n, std::string_view name) {
+        return base::Unparsed{std::string(name) + " entry point of " + std::to_string(b.size()) +
+                              " bytes, shorter than its " + std::to_string(n)};
     };
     EntryPoint ep;
     if (HasAnchor(b, "_SM3_")) {
-        if (!need(0x18, "_SM3_")) return std::nullopt;
+        if (b.size() < 0x18) return cut(0x18, "_SM3_");
         ep.major = b[0x07];
         ep.minor = b[0x08];
         ep.revision = b[0x09];
@@ -56,7 +53,7 @@ std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b, std::
         return ep;
     }
     if (HasAnchor(b, "_SM_")) {
-        if (!need(0x1F, "_SM_")) return std::nullopt;
+        if (b.size() < 0x1F) return cut(0x1F, "_SM_");
         ep.major = b[0x06];
         ep.minor = b[0x07];
         ep.table_length = ReadU16(b, 0x16);
@@ -64,43 +61,41 @@ std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b, std::
         return ep;
     }
     if (HasAnchor(b, "_DMI_")) {
-        if (!need(0x0F, "_DMI_")) return std::nullopt;
+        if (b.size() < 0x0F) return cut(0x0F, "_DMI_");
         ep.major = static_cast<std::uint8_t>(b[0x0E] >> 4);  // BCD revision, 0x21 = 2.1
         ep.minor = static_cast<std::uint8_t>(b[0x0E] & 0x0F);
         ep.table_length = ReadU16(b, 0x06);
         ep.table_address = ReadU32(b, 0x08);
         return ep;
     }
-    why = "no _SM_, _SM3_ or _DMI_ anchor";
-    return std::nullopt;
+    return base::Unparsed{"no _SM_, _SM3_ or _DMI_ anchor"};
 }
 
-std::vector<std::uint8_t> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file) {
+base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file) {
     const std::string size_text = std::to_string(file.size());
     if (StartsWithEntryPointAnchor(file)) {
-        std::string why;
-        const auto ep = ParseEntryPoint(file, why);
-        if (!ep) throw std::runtime_error(why);
+        const auto ep = ParseEntryPoint(file);
+        if (!ep) return base::Unparsed{ep.Reason()};
         if (ep->table_address > file.size())
-            throw std::runtime_error("the entry point puts the table at offset " + std::to_string(ep->table_address) +
-                                     ", past the end of the " + size_text + "-byte file");
+            return base::Unparsed{"the entry point puts the table at offset " + std::to_string(ep->table_address) +
+                                  ", past the end of the " + size_text + "-byte file"};
         const auto at = static_cast<std::size_t>(ep->table_address);
         std::size_t length = ep->table_length;
         if (length > file.size() - at) {
             if (!ep->length_is_maximum)
-                throw std::runtime_error("table of " + std::to_string(length) + " bytes at offset " + std::to_string(at) +
-                                         " runs past the end of the " + size_text + "-byte file");
+                return base::Unparsed{"table of " + std::to_string(length) + " bytes at offset " + std::to_string(at) +
+                                      " runs past the end of the " + size_text + "-byte file"};
             length = file.size() - at;  // a 3.x entry point gives only the table's maximum size
         }
         return MakeRawBlock(ep->major, ep->minor, ep->revision, file.subspan(at, length));
     }
     if (file.size() < kRawHeaderSize)
-        throw std::runtime_error(size_text + " bytes, shorter than the 8-byte raw-SMBIOS header");
+        return base::Unparsed{size_text + " bytes, shorter than the 8-byte raw-SMBIOS header"};
     const std::uint32_t length = ReadU32(file, 4);
     if (length > file.size() - kRawHeaderSize)
-        throw std::runtime_error("the header names a table of " + std::to_string(length) + " bytes but " +
-                                 std::to_string(file.size() - kRawHeaderSize) + " follow it");
-    return {file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + length)};
+        return base::Unparsed{"the header names a table of " + std::to_string(length) + " bytes but " +
+                              std::to_string(file.size() - kRawHeaderSize) + " follow it"};
+    return std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + length));
 }
 
 std::optional<std::vector<std::uint8_t>> RawBlockFromWmi(const WmiTable& wmi) {

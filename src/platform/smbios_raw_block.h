@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/parsed.h"
+
 namespace bw::platform {
 
 inline constexpr std::size_t kRawHeaderSize = 8;
@@ -26,15 +28,14 @@ struct EntryPoint {
     std::uint32_t table_length = 0;  // for "_SM3_" the table's maximum size
     bool length_is_maximum = false;
 };
-// Empty with `why` set when the bytes hold no entry point (or too few of its bytes).
-std::optional<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> bytes, std::string& why);
+// The reason when the bytes hold no entry point (or too few of its bytes).
+base::Parsed<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> bytes);
 bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes);
 
 // A snapshot's smbios.bin in either layout (raw-SMBIOS, or a dmidecode dump with its entry point at
-// offset 0 and the table where the entry point says) as a raw-SMBIOS block. Throws
-// std::runtime_error with the reason ("table of 120 bytes at offset 32 runs past the end of the
-// 100-byte file") for a malformed file.
-std::vector<std::uint8_t> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file);
+// offset 0 and the table where the entry point says) as a raw-SMBIOS block; for a malformed file the
+// reason ("table of 120 bytes at offset 32 runs past the end of the 100-byte file").
+base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file);
 
 // What the WMI instance gave. Usable when it names a non-empty table and has data for it; the block
 // then holds `size` bytes, taken from `data` as far as it goes (the rest zero, extra elements dropped).

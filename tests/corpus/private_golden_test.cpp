@@ -109,7 +109,7 @@ Planted Plant(snapshot::Machine m) {
     p.secrets.push_back(*m.json.computer_name);
 
     if (m.smbios_bin) {
-        m.smbios_bin = PlantStrings(platform::RawBlockFromSmbiosBin(*m.smbios_bin));
+        m.smbios_bin = PlantStrings(*platform::RawBlockFromSmbiosBin(*m.smbios_bin));
         const smbios::TSmbiosReader r(*m.smbios_bin);
         auto keep = [&](std::string_view text) {
             if (!text.empty()) p.secrets.emplace_back(text);

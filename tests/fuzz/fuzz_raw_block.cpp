@@ -34,12 +34,13 @@ void CheckBlock(Bytes block, std::uint8_t major, std::uint8_t minor, std::uint8_
 }
 
 void SmbiosBin(Bytes file) {
-    std::string why;
-    const auto ep = bw::platform::ParseEntryPoint(file, why);
-    Check(ep.has_value() == why.empty());
+    const auto ep = bw::platform::ParseEntryPoint(file);
+    Check(static_cast<bool>(ep) == ep.Reason().empty());
     Check(!ep || bw::platform::StartsWithEntryPointAnchor(file));
-    try {
-        const auto block = bw::platform::RawBlockFromSmbiosBin(file);
+    if (const auto parsed = bw::platform::RawBlockFromSmbiosBin(file); !parsed) {
+        Check(!parsed.Reason().empty());
+    } else {
+        const std::vector<std::uint8_t>& block = *parsed;
         if (ep) {
             // The table is the part of the file the entry point names (a 3.x one gives only a maximum).
             Check(ep->table_address <= file.size());
@@ -52,8 +53,6 @@ void SmbiosBin(Bytes file) {
             Check(Same(block, file.first(block.size())));
             CheckBlock(block, file[1], file[2], file[3], Bytes(block).subspan(bw::platform::kRawHeaderSize));
         }
-    } catch (const std::runtime_error& e) {
-        Check(*e.what() != '\0');
     }
 }
 

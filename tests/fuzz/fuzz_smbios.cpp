@@ -49,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Exercise(bytes);
         return 0;
     }
-    try {
-        Exercise(bw::platform::RawBlockFromSmbiosBin(bytes));
-    } catch (const std::runtime_error&) {
-        // A malformed dump is refused with its reason (fuzz_raw_block checks those); nothing to read.
-    }
+    // A malformed dump is refused with its reason (fuzz_raw_block checks those); nothing to read.
+    if (const auto block = bw::platform::RawBlockFromSmbiosBin(bytes)) Exercise(*block);
     return 0;
 }

@@ -83,10 +83,9 @@ private:
         if (entry.error) return Fail(entry_point_, entry.error);
         const FileRead table = ReadWhole(table_.c_str());
         if (table.error) return Fail(table_, table.error);
-        std::string why;
-        const auto ep = ParseEntryPoint(entry.bytes, why);
+        const auto ep = ParseEntryPoint(entry.bytes);
         if (!ep) {
-            note_ = entry_point_ + ": " + why;
+            note_ = entry_point_ + ": " + ep.Reason();
             return std::nullopt;
         }
         return MakeRawBlock(ep->major, ep->minor, ep->revision, table.bytes);

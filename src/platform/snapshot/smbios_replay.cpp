@@ -1,5 +1,4 @@
 // smbios.bin: replay of the recorded table.
-#include <stdexcept>
 
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
@@ -24,11 +23,9 @@ private:
 // reason instead of quietly reading as a machine without tables.
 std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
     if (!m.smbios_bin) return std::make_unique<platform::NullSmbiosSource>();
-    try {
-        return std::make_unique<SmbiosReplay>(platform::RawBlockFromSmbiosBin(*m.smbios_bin));
-    } catch (const std::runtime_error& e) {
-        throw SnapshotError(std::string("smbios.bin: ") + e.what());
-    }
+    auto block = platform::RawBlockFromSmbiosBin(*m.smbios_bin);
+    if (!block) throw SnapshotError(std::string("smbios.bin: ") + block.Reason());
+    return std::make_unique<SmbiosReplay>(std::move(*block));
 }
 
 }  // namespace bw::snapshot

@@ -156,11 +156,8 @@ Machine ReadSnapshot(const std::string& dir) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
         bytes.reset();
         // Checked here, where the folder is known, so the message names the file as a user finds it.
-        try {
-            (void)platform::RawBlockFromSmbiosBin(*machine.smbios_bin);
-        } catch (const std::runtime_error& e) {
-            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + e.what());
-        }
+        if (const auto block = platform::RawBlockFromSmbiosBin(*machine.smbios_bin); !block)
+            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + block.Reason());
     }
     if (auto text = ReadFile(folder, kCpuidFile)) {
         // A dump of which nothing can be read would replay as a processor answering zeros everywhere.

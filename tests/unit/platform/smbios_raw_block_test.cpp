@@ -50,16 +50,16 @@ std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, std::size_t pad_to
 
 TEST(SmbiosBin, BothLayoutsGiveTheSameBlock) {
     const auto expected = MakeRawBlock(2, 7, 0, kTable);
-    EXPECT_EQ(RawBlockFromSmbiosBin(expected), expected);
-    EXPECT_EQ(RawBlockFromSmbiosBin(Concat(SmEntryPoint(2, 7, 12, 0x20), 0x20, kTable)), expected);
+    EXPECT_EQ(*RawBlockFromSmbiosBin(expected), expected);
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(SmEntryPoint(2, 7, 12, 0x20), 0x20, kTable)), expected);
     // A 3.x entry point names only the table's maximum size.
-    EXPECT_EQ(RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 0x1000, 0x20), 0x20, kTable)), MakeRawBlock(3, 2, 1, kTable));
-    EXPECT_EQ(RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 5, 0x18), 0x18, kTable)),
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 0x1000, 0x20), 0x20, kTable)), MakeRawBlock(3, 2, 1, kTable));
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 5, 0x18), 0x18, kTable)),
               MakeRawBlock(3, 2, 1, std::span(kTable).first(5)));
     // Bytes after the table the raw header names are not part of it.
     auto longer = expected;
     longer.push_back(0xAA);
-    EXPECT_EQ(RawBlockFromSmbiosBin(longer), expected);
+    EXPECT_EQ(*RawBlockFromSmbiosBin(longer), expected);
 }
 
 TEST(SmbiosBin, MalformedFilesNameTheReason) {
@@ -83,12 +83,9 @@ TEST(SmbiosBin, MalformedFilesNameTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            (void)RawBlockFromSmbiosBin(c.file);
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_STREQ(e.what(), c.reason);
-        }
+        const auto block = RawBlockFromSmbiosBin(c.file);
+        EXPECT_FALSE(block) << "no error";
+        EXPECT_EQ(block.Reason(), c.reason);
     }
 }
 
