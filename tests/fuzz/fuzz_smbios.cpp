@@ -22,7 +22,7 @@ void Check(bool ok) {
 
 void Exercise(std::span<const std::uint8_t> raw) {
     const bw::smbios::TSmbiosReader reader(raw);
-    const auto touched = bw::smbios::testing::TouchEverything(reader);
+    const auto touched = bw::testing::TouchEverything(reader);
     Check(touched.texts_inside_block);
     Check(touched.strings_consistent);
     const auto& entries = reader.TableEntries();

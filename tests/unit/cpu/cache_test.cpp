@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class CacheTest : public CpuTest {
 protected:
@@ -186,4 +188,4 @@ TEST(CacheTables, AssociativityCodes) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class CpuidTest : public CpuTest {};
 
@@ -156,4 +158,4 @@ TEST_F(CpuidTest, GuardsNestAndEachRestoresWhatItFound) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

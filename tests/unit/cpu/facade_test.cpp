@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class FacadeTest : public CpuTest {};
 
@@ -54,4 +56,4 @@ TEST_F(FacadeTest, UnboundFacadeReadsNothing) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

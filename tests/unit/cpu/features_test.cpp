@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class FeaturesTest : public CpuTest {
 protected:
@@ -238,4 +240,4 @@ TEST_F(FeaturesTest, SetByNameLooksInItsOwnSlotsOnly) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class NameTest : public CpuTest {
 protected:
@@ -219,4 +221,4 @@ TEST_F(NameTest, TransmetaReadsItsOwnRange) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

@@ -15,9 +15,10 @@
 #include "cpu/values.h"
 #include "platform/cpu_access.h"
 
-namespace bw::cpu::testing {
+namespace bw::testing {
 
 using platform::CpuidRegisters;
+using namespace bw::cpu;  // the scripted processor answers the processor identification's questions
 
 inline std::uint32_t Chars(std::string_view four) {
     std::uint32_t v = 0;
@@ -149,4 +150,4 @@ protected:
     static Ref<IProcessorInformation> Info(std::uint8_t p = 0) { return GlobalCpu().Processors(p); }
 };
 
-}  // namespace bw::cpu::testing
+}  // namespace bw::testing

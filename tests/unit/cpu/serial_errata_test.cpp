@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class SerialTest : public CpuTest {};
 
@@ -51,4 +53,4 @@ TEST_F(SerialTest, UsageAndErrata) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

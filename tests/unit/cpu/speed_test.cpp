@@ -3,8 +3,10 @@
 #include "platform/null_backends.h"
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 TEST(SpeedNormalisation, SnapsToTheUsualPositions) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
@@ -137,4 +139,4 @@ TEST_F(SpeedTest, AmdRatingUsesTheLevelTwoCache) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

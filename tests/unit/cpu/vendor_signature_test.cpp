@@ -2,8 +2,10 @@
 
 #include "scripted_cpu.h"
 
-namespace bw::cpu::testing {
+namespace bw::cpu {
 namespace {
+
+using namespace bw::testing;
 
 class VendorTest : public CpuTest {};
 
@@ -107,4 +109,4 @@ TEST_F(VendorTest, BrandIndexAmdCase) {
 }
 
 }  // namespace
-}  // namespace bw::cpu::testing
+}  // namespace bw::cpu

@@ -6,12 +6,12 @@
 #include "platform/smbios_raw_block.h"
 #include "platform/snapshot/replay.h"
 #include "smbios/smbios_reader.h"
-#include "unit/smbios/table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::platform {
 namespace {
 
-using smbios::testing::TableBuilder;
+using testing::TableBuilder;
 
 const std::vector<std::uint8_t> kTable = TableBuilder().Add(1, 1, {}).End().Table();  // 12 bytes
 

@@ -10,13 +10,13 @@
 #include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 #include "smbios/smbios_reader.h"
-#include "unit/smbios/table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::privacy {
 namespace {
 
-using smbios::testing::Fields;
-using smbios::testing::TableBuilder;
+using testing::Fields;
+using testing::TableBuilder;
 
 std::string Text(std::string_view v) { return std::string(v); }
 

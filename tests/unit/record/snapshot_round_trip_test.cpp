@@ -15,11 +15,11 @@ namespace {
 
 TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
     for (const bool russian : {false, true}) {
-        test::FakeMachine live_machine;
+        testing::FakeMachine live_machine;
         live_machine.computer_name = "WORKSTATION\xC9";  // a byte above ASCII survives the trip
         live_machine.lcid = 0x419;
-        test::DesktopLog log;
-        auto live = test::MakeFakePlatform(live_machine, log);
+        testing::DesktopLog log;
+        auto live = testing::MakeFakePlatform(live_machine, log);
 
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / std::string("bw_round_trip_").append(std::to_string(russian));

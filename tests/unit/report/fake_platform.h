@@ -11,7 +11,7 @@
 #include "platform/backends.h"
 #include "platform/null_backends.h"
 
-namespace bw::test {
+namespace bw::testing {
 
 struct DesktopScript {
     bool marker_existed = false;
@@ -151,4 +151,4 @@ inline std::unique_ptr<platform::PlatformHolder> MakeFakePlatform(const FakeMach
     return platform::HoldBackends(std::move(b));
 }
 
-}  // namespace bw::test
+}  // namespace bw::testing

@@ -7,9 +7,9 @@
 namespace bw::report {
 namespace {
 
-using test::DesktopLog;
-using test::DesktopScript;
-using test::RecordingDesktop;
+using testing::DesktopLog;
+using testing::DesktopScript;
+using testing::RecordingDesktop;
 
 TEST(IntClipboard, OneHandOverLeavesTextAndLocaleOnly) {
     DesktopLog log;

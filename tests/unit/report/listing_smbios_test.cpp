@@ -4,7 +4,7 @@
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "report/listings.h"
-#include "unit/smbios/table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::report {
 namespace {
@@ -18,7 +18,7 @@ std::optional<std::string> ListingOf(const snapshot::Machine& m) {
 
 TEST(SmbiosListing, VersionThenOneLinePerStructure) {
     snapshot::Machine m;
-    m.smbios_bin = smbios::testing::TableBuilder()
+    m.smbios_bin = testing::TableBuilder()
                        .Add(0, 0x0000, std::vector<std::uint8_t>(20, 0))
                        .Add(200, 0x00C8, {})
                        .Add(17, 0x1100, std::vector<std::uint8_t>(0x11, 0))
@@ -35,7 +35,7 @@ TEST(SmbiosListing, VersionThenOneLinePerStructure) {
 // A long listing goes out in pieces of whole lines, which together are the listing; a sink that
 // refuses a piece ends it.
 TEST(SmbiosListing, LongListingsComeInPiecesOfWholeLines) {
-    smbios::testing::TableBuilder table;
+    testing::TableBuilder table;
     for (std::uint16_t h = 0; h < 4000; ++h) table.Add(200, h, {});
     snapshot::Machine m;
     m.smbios_bin = table.End().Raw(3, 2);

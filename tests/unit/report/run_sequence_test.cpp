@@ -11,8 +11,8 @@
 namespace bw::report {
 namespace {
 
-using test::DesktopLog;
-using test::FakeMachine;
+using testing::DesktopLog;
+using testing::FakeMachine;
 
 TEST(RunLanguage, LocaleAndSecondArgument) {
     struct Case {
@@ -64,7 +64,7 @@ class RunTest : public ::testing::Test {
 protected:
     void TearDown() override { SetUseRussian(false); }  // the language is process-wide
     int Run(const std::vector<std::string>& args) {
-        auto holder = test::MakeFakePlatform(machine, log);
+        auto holder = testing::MakeFakePlatform(machine, log);
         return RunReport(RunOptions{args}, holder->Get());
     }
     std::ptrdiff_t IndexOf(const std::string& event) const {
@@ -181,7 +181,7 @@ TEST_F(RunTest, FailedVersionQueryStillGivesTheFirstLine) {
 TEST(ComposeReport, SameTextAsTheClipboardWithoutDesktop) {
     FakeMachine machine;
     DesktopLog log;
-    auto holder = test::MakeFakePlatform(machine, log);
+    auto holder = testing::MakeFakePlatform(machine, log);
     const std::string report = ComposeReport(holder->Get(), true);
     EXPECT_EQ(report.rfind(std::string(Say(Word::ComputerLabel, true)) + "TESTBOX\r\n", 0), 0u);
     EXPECT_TRUE(log.events.empty());  // no guard, no clipboard, no box

@@ -5,12 +5,12 @@
 
 #include "report/section_processor.h"
 #include "smbios/smbios_reader.h"
-#include "unit/report/smbios_table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::report {
 namespace {
 
-using test::SmbiosTableBuilder;
+using testing::SmbiosTableBuilder;
 
 class FakeFacts final : public ProcessorFacts {
 public:
@@ -41,18 +41,18 @@ struct ProcessorFields {
 void AddProcessor(SmbiosTableBuilder& t, std::uint16_t handle, const ProcessorFields& f) {
     auto& s = t.Add(4, f.length, handle);
     s.Str(0x04, "CPU0");
-    if (f.length > 0x17) s.U16(0x16, f.current_speed);
-    if (f.length > 0x1F) s.U16(0x1A, f.l1).U16(0x1C, f.l2).U16(0x1E, f.l3);
+    if (f.length > 0x17) s.Set16(0x16, f.current_speed);
+    if (f.length > 0x1F) s.Set16(0x1A, f.l1).Set16(0x1C, f.l2).Set16(0x1E, f.l3);
     if (f.length > 0x20 && !f.serial.empty()) s.Str(0x20, f.serial);
-    if (f.length > 0x25) s.U8(0x23, f.cores).U8(0x24, f.enabled).U8(0x25, f.threads);
+    if (f.length > 0x25) s.Set8(0x23, f.cores).Set8(0x24, f.enabled).Set8(0x25, f.threads);
 }
 
 void AddCache(SmbiosTableBuilder& t, std::uint16_t handle, std::uint16_t installed_size) {
-    t.Add(7, 0x13, handle).U16(0x09, installed_size);
+    t.Add(7, 0x13, handle).Set16(0x09, installed_size);
 }
 
 std::string NtSection(const SmbiosTableBuilder& t, bool russian = false) {
-    const auto block = t.Block();
+    const auto block = t.Raw();
     smbios::TSmbiosReader reader(block);
     FakeFacts facts;
     std::string report;
@@ -89,7 +89,7 @@ TEST(ProcessorSectionNt, OneStructureGivesSingularHeaderAndWholeSectionInBothLan
 }
 
 TEST(ProcessorSectionNt, SeveralStructuresGivePluralHeaderCountingEverySocket) {
-    SmbiosTableBuilder t;
+    SmbiosTableBuilder t(3, 0);
     AddProcessor(t, 0x10, {});
     ProcessorFields empty_socket;  // an unpopulated socket counts too
     empty_socket.current_speed = 0;
@@ -101,7 +101,7 @@ TEST(ProcessorSectionNt, SeveralStructuresGivePluralHeaderCountingEverySocket) {
 }
 
 TEST(ProcessorSectionNt, NoProcessorStructureAppendsNothing) {
-    SmbiosTableBuilder t;
+    SmbiosTableBuilder t(3, 0);
     t.Add(1, 0x1B, 1);
     EXPECT_EQ(NtSection(t), "");
 }

@@ -9,7 +9,7 @@
 
 #include "smbios/code_texts.h"
 #include "smbios/smbios_reader.h"
-#include "unit/smbios/table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::smbios {
 namespace {

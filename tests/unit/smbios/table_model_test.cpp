@@ -6,7 +6,7 @@
 
 #include "platform/smbios_source.h"
 #include "smbios/smbios_reader.h"
-#include "unit/smbios/table_builder.h"
+#include "unit/support/smbios_builder.h"
 
 namespace bw::smbios {
 namespace {

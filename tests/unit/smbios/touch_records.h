@@ -7,7 +7,9 @@
 
 #include "smbios/smbios_reader.h"
 
-namespace bw::smbios::testing {
+namespace bw::testing {
+
+using namespace bw::smbios;  // every record class of the reader is touched
 
 struct TouchResult {
     std::uint64_t sum = 0;
@@ -148,4 +150,4 @@ private:
 
 inline TouchResult TouchEverything(const TSmbiosReader& r) { return Toucher(r).Run(); }
 
-}  // namespace bw::smbios::testing
+}  // namespace bw::testing

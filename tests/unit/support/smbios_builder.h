@@ -1,5 +1,7 @@
-// Hand-made SMBIOS tables for tests: structures with their formatted area and string set, framed
-// in the raw-SMBIOS layout (calling method, version, DMI revision, length, table).
+// Hand-made SMBIOS tables for tests, framed in the raw-SMBIOS layout (calling method, version, DMI
+// revision, length, table). TableBuilder lays structures down byte for byte, malformed ones too;
+// SmbiosTableBuilder sets fields by offset and strings by text, numbers the handles and closes the
+// table, through the same TableBuilder.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -7,7 +9,71 @@
 #include <deque>
 #include <vector>
 
+#include "platform/smbios_raw_block.h"
+
 namespace bw::testing {
+
+class TableBuilder {
+public:
+    // Formatted area = 4 header bytes + `fields`; then the strings, then the closing zero(s).
+    TableBuilder& Add(std::uint8_t type, std::uint16_t handle, std::vector<std::uint8_t> fields,
+                      const std::vector<std::string>& strings = {}) {
+        const auto length = static_cast<std::uint8_t>(4 + fields.size());
+        return AddRaw(type, length, handle, std::move(fields), strings);
+    }
+    // With a header length of your own, which need not match the field bytes.
+    TableBuilder& AddRaw(std::uint8_t type, std::uint8_t length, std::uint16_t handle,
+                         std::vector<std::uint8_t> fields, const std::vector<std::string>& strings = {}) {
+        bytes_.insert(bytes_.end(), {type, length, static_cast<std::uint8_t>(handle),
+                                     static_cast<std::uint8_t>(handle >> 8)});
+        bytes_.insert(bytes_.end(), fields.begin(), fields.end());
+        for (const std::string& s : strings) {
+            bytes_.insert(bytes_.end(), s.begin(), s.end());
+            bytes_.push_back(0);
+        }
+        if (strings.empty()) bytes_.push_back(0);
+        bytes_.push_back(0);
+        return *this;
+    }
+    TableBuilder& End(std::uint16_t handle = 0xFEFF) { return Add(127, handle, {}); }
+    TableBuilder& Bytes(std::initializer_list<std::uint8_t> b) {
+        bytes_.insert(bytes_.end(), b);
+        return *this;
+    }
+
+    const std::vector<std::uint8_t>& Table() const { return bytes_; }
+    std::vector<std::uint8_t> Raw(std::uint8_t major = 2, std::uint8_t minor = 7) const {
+        return platform::MakeRawBlock(major, minor, 0, bytes_);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+// Little-endian field bytes.
+inline std::vector<std::uint8_t> Le16(std::uint16_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
+inline std::vector<std::uint8_t> Le32(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 24)};
+}
+
+// A formatted area (after the header) of `size` zero bytes with values put at structure offsets.
+class Fields {
+public:
+    explicit Fields(std::size_t formatted_length) : b_(formatted_length - 4, 0) {}
+    Fields& At(std::size_t offset, std::vector<std::uint8_t> v) {
+        for (std::size_t i = 0; i < v.size(); ++i) b_.at(offset - 4 + i) = v[i];
+        return *this;
+    }
+    Fields& U8(std::size_t offset, std::uint8_t v) { return At(offset, {v}); }
+    Fields& U16(std::size_t offset, std::uint16_t v) { return At(offset, Le16(v)); }
+    Fields& U32(std::size_t offset, std::uint32_t v) { return At(offset, Le32(v)); }
+    operator std::vector<std::uint8_t>() const { return b_; }
+
+private:
+    std::vector<std::uint8_t> b_;
+};
+
 
 class SmbiosStructureBuilder {
 public:
@@ -35,15 +101,10 @@ public:
         strings_.push_back(text);
         return Set8(offset, static_cast<std::uint8_t>(strings_.size()));
     }
-    std::vector<std::uint8_t> Bytes() const {
-        std::vector<std::uint8_t> out = bytes_;
-        for (const auto& s : strings_) {
-            out.insert(out.end(), s.begin(), s.end());
-            out.push_back(0);
-        }
-        if (strings_.empty()) out.push_back(0);
-        out.push_back(0);
-        return out;
+    // Appends the structure, its strings and its closing zero(s).
+    void AppendTo(TableBuilder& table) const {
+        table.AddRaw(bytes_[0], bytes_[1], static_cast<std::uint16_t>(bytes_[2] | bytes_[3] << 8),
+                     std::vector<std::uint8_t>(bytes_.begin() + 4, bytes_.end()), strings_);
     }
 
 private:
@@ -57,22 +118,17 @@ public:
     SmbiosStructureBuilder& Add(std::uint8_t type, std::uint8_t length) {
         return structures_.emplace_back(type, length, next_handle_++);
     }
+    // With a handle of the test's own, for tables whose structures point at each other.
+    SmbiosStructureBuilder& Add(std::uint8_t type, std::uint8_t length, std::uint16_t handle) {
+        return structures_.emplace_back(type, length, handle);
+    }
     // Handle of the structure added n-th (from 0).
     std::uint16_t HandleOf(std::size_t n) const { return static_cast<std::uint16_t>(kFirstHandle + n); }
 
     std::vector<std::uint8_t> Raw() const {
-        std::vector<std::uint8_t> table;
-        for (const auto& s : structures_) {
-            auto b = s.Bytes();
-            table.insert(table.end(), b.begin(), b.end());
-        }
-        SmbiosStructureBuilder end(127, 4, 0xFFFF);
-        auto e = end.Bytes();
-        table.insert(table.end(), e.begin(), e.end());
-        std::vector<std::uint8_t> raw = {0, major_, minor_, 0};
-        for (int i = 0; i < 4; ++i) raw.push_back(static_cast<std::uint8_t>(table.size() >> (8 * i)));
-        raw.insert(raw.end(), table.begin(), table.end());
-        return raw;
+        TableBuilder table;
+        for (const auto& s : structures_) s.AppendTo(table);
+        return table.End(0xFFFF).Raw(major_, minor_);
     }
 
 private:
