@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "platform/c_text.h"
+#include "platform/reads.h"
 
 namespace bw::osinfo {
 namespace {
 
-constexpr std::uint32_t kPlatform9x = 1;
-constexpr std::uint32_t kPlatformNt = 2;
+using namespace platform::reads;
 
 constexpr std::uint8_t kWorkstation = 1;
 constexpr std::uint8_t kDomainController = 2;
@@ -29,10 +29,6 @@ constexpr std::uint16_t kSuiteBlade = 0x0400;
 constexpr std::uint16_t kSuiteStorageServer = 0x2000;
 constexpr std::uint16_t kSuiteComputeCluster = 0x4000;
 
-constexpr int kSmTabletPc = 86;
-constexpr int kSmMediaCenter = 87;
-constexpr int kSmStarter = 88;
-constexpr int kSmServerR2 = 89;
 
 // Version words of major 6 and 10 by minor: workstation form, any other product type.
 struct VersionWord {
@@ -128,9 +124,9 @@ std::string WorkstationEdition(const platform::VersionRecord& r, std::uint16_t a
     if (r.major == 4) return "Workstation";
     if (r.major != 5) return "Unknown Workstation";
     if (r.minor == 2 && arch == kArchX64) return "Professional x64";
-    if (os.SystemMetric(kSmStarter)) return "Starter";
-    if (os.SystemMetric(kSmMediaCenter)) return "Media Center";
-    if (os.SystemMetric(kSmTabletPc)) return "Tablet PC";
+    if (os.SystemMetric(kMetricStarter)) return "Starter";
+    if (os.SystemMetric(kMetricMediaCenter)) return "Media Center";
+    if (os.SystemMetric(kMetricTabletPc)) return "Tablet PC";
     return std::string(Ladder(r.suite_mask, {{kSuitePersonal, "Home"}, {kSuiteEmbedded, "Embedded"}}, "Professional"));
 }
 
@@ -200,7 +196,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
     WindowsVersionParts p;
     p.name = "Microsoft Windows ";
 
-    if (r.platform_id == kPlatform9x) {
+    if (r.platform_id == kPlatformWin9x) {
         p.name += Name9x(r);
         p.version = Dotted(r.major, r.minor & 0xFF, r.build & 0xFFFF);
         p.service_pack = platform::UpToNul(r.service_pack);
@@ -221,7 +217,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
         if (r.minor == 0) p.name += "2000 ";
         else if (r.minor == 1) p.name += "XP ";
         else if (r.minor == 2) {
-            if (os.SystemMetric(kSmServerR2)) p.name += "Server 2003 R2 ";
+            if (os.SystemMetric(kMetricServerR2)) p.name += "Server 2003 R2 ";
             else if (r.suite_mask == kSuiteStorageServer) p.name += "Storage Server 2003 ";
             else if (workstation && arch == kArchX64) p.name += "XP ";
             else p.name += "Server 2003 ";
@@ -238,7 +234,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
     if (r.extended) {
         if (r.major == 6) {
             if (auto key = registry.OpenLocalMachine64(kCurrentVersionKey))
-                if (auto product = TextValue(*key, "ProductName")) p.name = *product;
+                if (auto product = TextValue(*key, kProductName)) p.name = *product;
             if (arch == kArchX64) p.name += " 64-bit";
             else if (arch == kArchX86) p.name += " 32-bit";
         } else if (workstation) {
@@ -249,7 +245,7 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
             p.name += "Unknown";
         }
     } else if (auto key = registry.OpenLocalMachine(kProductOptionsKey)) {
-        auto v = key->Value("ProductType");
+        auto v = key->Value(kProductType);
         if (v && v->type == platform::RegType::Sz && v->data.size() <= 256) {
             std::string t(v->data.begin(), v->data.end());
             if (auto nul = t.find('\0'); nul != std::string::npos) t.resize(nul);

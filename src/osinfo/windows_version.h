@@ -15,11 +15,6 @@ struct WindowsVersionParts {
     std::string name, version, service_pack;
 };
 
-inline constexpr std::string_view kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-inline constexpr std::string_view kProductOptionsKey = "SYSTEM\\CurrentControlSet\\Control\\ProductOptions";
-inline constexpr std::string_view kHotfixQ246009Key =
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009";
-
 // Empty when the version cannot be queried or the platform is neither 9x (1) nor NT (2).
 std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource& os, platform::Registry& registry);
 

@@ -1,6 +1,7 @@
 #include "platform/sysfs_devices.h"
 
 #include "base/hex.h"
+#include "platform/reads.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,11 +160,12 @@ std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, std::span<c
 }
 
 std::map<std::string, RegValue> DmiBiosValues(const fs::path& dmi_id, AnsiCodePage code_page) {
-    static constexpr std::pair<const char*, const char*> kFiles[] = {
-        {"BIOSVendor", "bios_vendor"}, {"BIOSVersion", "bios_version"}, {"BIOSReleaseDate", "bios_date"}};
+    static constexpr std::pair<std::string_view, const char*> kFiles[] = {{reads::kBiosVendor, "bios_vendor"},
+                                                                          {reads::kBiosVersion, "bios_version"},
+                                                                          {reads::kBiosReleaseDate, "bios_date"}};
     std::map<std::string, RegValue> values;
     for (const auto& [value, file] : kFiles)
-        if (auto text = ReadText(dmi_id / file)) values[value] = TextValue(Utf8ToAnsi(*text, code_page));
+        if (auto text = ReadText(dmi_id / file)) values[std::string(value)] = TextValue(Utf8ToAnsi(*text, code_page));
     return values;
 }
 

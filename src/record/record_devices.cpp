@@ -1,6 +1,7 @@
 // Recording of memory status, display, registry values and the Windows 9x ROM texts.
 #include <algorithm>
 
+#include "platform/reads.h"
 #include "platform/rom.h"
 #include "record/record.h"
 
@@ -9,30 +10,7 @@ namespace {
 
 using platform::RegValue;
 
-// Every registry key and value the program reads, so that a recording holds exactly them.
-// Add a row here when code elsewhere starts to read another value.
-struct RegistryRead {
-    const char* key;   // below HKLM
-    bool view64;       // opened through the 64-bit view
-    std::vector<const char*> values;  // none: only whether the key opens matters
-};
-const std::vector<RegistryRead>& RegistryReads() {
-    static const std::vector<RegistryRead> reads = {
-        {"HARDWARE\\DESCRIPTION\\System\\BIOS", false, {"BIOSVendor", "BIOSVersion", "BIOSReleaseDate"}},
-        {"HARDWARE\\DESCRIPTION\\System", false, {"SystemBiosVersion", "SystemBiosDate"}},
-        {"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", true, {"InstallDate", "ProductName"}},
-        {"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT", true, {"VideoMemorySize"}},
-        {"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", false, {"ProductType"}},
-        {"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", false, {}},
-    };
-    return reads;
-}
-
-// The Windows 9x BIOS section reads these texts, and the 256 from 0xFE000 on.
-constexpr std::uint32_t kRomTexts[] = {0xFE061, 0xFE0C1, 0xFEC71, 0xFFFF5};
-constexpr std::uint32_t kRomScanStart = 0xFE000;
-constexpr std::uint32_t kRomScanCount = 256;
-constexpr std::uint32_t kPlatformWin9x = 1;
+using namespace platform::reads;
 
 // The value in the form the snapshot keeps, read the same way by the report; empty for a value the
 // report reads as absent anyway (a type it never reads, a DWORD too short).
@@ -69,13 +47,15 @@ void RecordDevices(platform::Platform& live, Machine& out) {
     if (display.adapter) display.modes = live.display.Modes();
     out.json.display = std::move(display);
 
-    for (const auto& read : RegistryReads()) {
+    // Exactly what the readers ask for: the registry values, and the ROM texts below.
+    for (const RegistryRead& read : kRegistryReads) {
         auto key = read.view64 ? live.registry.OpenLocalMachine64(read.key) : live.registry.OpenLocalMachine(read.key);
         if (!key) continue;
-        auto& values = out.json.registry[read.key];
-        for (const char* name : read.values)
-            if (auto v = key->Value(name))
-                if (auto kept = Recordable(std::move(*v))) values[name] = std::move(*kept);
+        auto& values = out.json.registry[std::string(read.key)];
+        for (std::string_view name : read.values)
+            if (!name.empty())
+                if (auto v = key->Value(name))
+                    if (auto kept = Recordable(std::move(*v))) values[std::string(name)] = std::move(*kept);
     }
 
     // Only the Windows 9x family reads the ROM; elsewhere the addresses hold nothing worth keeping.

@@ -1,16 +1,11 @@
 // Recording of the disks (the descriptor's raw texts, the size, the IDENTIFY data) and of the
 // operating-system answers.
 #include "platform/disk_requests.h"
+#include "platform/reads.h"
 #include "platform/storage_descriptor.h"
 #include "record/record.h"
 
 namespace bw::snapshot {
-namespace {
-
-constexpr int kRecordedMetrics[] = {86, 87, 88, 89};
-
-}  // namespace
-
 void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     std::vector<DiskRecord> disks;
     for (unsigned d = 0; d < platform::kMaxDrives; ++d) {
@@ -42,7 +37,7 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     } else {
         os.version = live.os.Version();
         os.architecture = live.os.NativeArchitecture();
-        for (int metric : kRecordedMetrics) os.metrics[metric] = live.os.SystemMetric(metric);
+        for (int metric : platform::reads::kMetrics) os.metrics[metric] = live.os.SystemMetric(metric);
         os.ver_output = live.os.CaptureVer();
         os.comspec = os.ver_output.has_value();
         os.wine = live.os.IsWine();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/c_text.h"
+#include "platform/reads.h"
 #include "report/int_clipboard.h"
 #include "report/report_context.h"
 #include "report/sections.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::string_view kHostPrefix = "hostwindow";
 constexpr std::string_view kCaptionGap = "     ";
-constexpr std::uint32_t kNtFamily = 2;
-constexpr std::uint32_t kWin9xFamily = 1;
+constexpr std::uint32_t kNtFamily = platform::reads::kPlatformNt;
+constexpr std::uint32_t kWin9xFamily = platform::reads::kPlatformWin9x;
 
 // A Linux host takes the full (NT-family) form; a failed version query takes the "otherwise" branch.
 std::uint32_t PlatformFamily(platform::Platform& platform) {

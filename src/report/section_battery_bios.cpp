@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/rom.h"
+#include "platform/reads.h"
 #include "report/registry_values.h"
 #include "report/section_support.h"
 #include "report/sections.h"
@@ -14,16 +15,9 @@
 namespace bw::report {
 namespace {
 
-constexpr const char* kSystemKey = "HARDWARE\\DESCRIPTION\\System";
-constexpr const char* kBiosKey = "HARDWARE\\DESCRIPTION\\System\\BIOS";
-constexpr const char* kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+using namespace platform::reads;
+
 constexpr std::uint32_t kSecondsPerDay = 86400;
-
-constexpr unsigned kPlatformWin9x = 1, kPlatformNt = 2;
-
-// Where the Windows 9x family shows the BIOS texts.
-constexpr std::uint32_t kRomName = 0xFE061, kRomVersion = 0xFE0C1, kRomCopyright = 0xFEC71, kRomDate = 0xFFFF5;
-constexpr std::uint32_t kRomScanStart = 0xFE000, kRomScanCount = 256;
 
 // The list of texts walked to its last byte but one: each run of zero bytes is one line break.
 std::string MultiTextLines(const std::vector<std::uint8_t>& bytes) {
@@ -44,19 +38,19 @@ std::string MultiTextLines(const std::vector<std::uint8_t>& bytes) {
 void RegistryBios(ReportContext& ctx) {
     auto& registry = ctx.platform.registry;
     if (auto bios = registry.OpenLocalMachine(kBiosKey)) {
-        if (auto vendor = RegText(bios->Value("BIOSVendor"))) ctx.report += "\r\n\r\nBIOS\r\n" + *vendor;
-        if (auto version = RegText(bios->Value("BIOSVersion"))) ctx.report += " " + *version;
-        if (auto date = RegText(bios->Value("BIOSReleaseDate"))) ctx.report += "\r\n" + *date;
+        if (auto vendor = RegText(bios->Value(kBiosVendor))) ctx.report += "\r\n\r\nBIOS\r\n" + *vendor;
+        if (auto version = RegText(bios->Value(kBiosVersion))) ctx.report += " " + *version;
+        if (auto date = RegText(bios->Value(kBiosReleaseDate))) ctx.report += "\r\n" + *date;
         return;
     }
     auto system = registry.OpenLocalMachine(kSystemKey);
     if (!system) return;
     bool read_bytes = false;
-    if (auto bytes = RegBytes(system->Value("SystemBiosVersion")); bytes && !bytes->empty()) {
+    if (auto bytes = RegBytes(system->Value(kSystemBiosVersion)); bytes && !bytes->empty()) {
         ctx.report += "\r\n\r\nBIOS\r\n" + MultiTextLines(*bytes);
         read_bytes = true;
     }
-    if (auto date = RegText(system->Value("SystemBiosDate"))) {
+    if (auto date = RegText(system->Value(kSystemBiosDate))) {
         if (!read_bytes) ctx.report += "\r\n\r\nBIOS ";
         ctx.report += *date;
     }
@@ -66,7 +60,7 @@ std::string InstallDateText(ReportContext& ctx) {
     auto key = ctx.platform.registry.OpenLocalMachine64(kCurrentVersionKey);
     if (!key) return {};
     // Unsigned: the 32-bit count of seconds runs to 2106.
-    auto seconds = RegDword(key->Value("InstallDate"));
+    auto seconds = RegDword(key->Value(kInstallDate));
     if (!seconds) return {};
     return FormatShortDate(ctx.platform.system.UserLocaleFormat().short_date,
                            DateFromDays(static_cast<std::int64_t>(*seconds / kSecondsPerDay)));

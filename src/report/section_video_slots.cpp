@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/c_text.h"
+#include "platform/reads.h"
 #include "report/registry_values.h"
 #include "report/section_support.h"
 #include "report/sections.h"
@@ -12,8 +13,6 @@
 
 namespace bw::report {
 namespace {
-
-constexpr const char* kWinSatKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT";
 
 // The display-device record holds 128 characters of device text; every source is read as that
 // record is: up to the first zero, at most 128 characters.
@@ -27,9 +26,9 @@ std::string AdapterText(std::string_view text) {
 // whole megabyte is missing.
 std::string VideoMemoryPiece(platform::Registry& registry) {
     try {
-        auto key = registry.OpenLocalMachine64(kWinSatKey);
+        auto key = registry.OpenLocalMachine64(platform::reads::kWinSatKey);
         if (!key) return {};
-        auto bytes = RegDword(key->Value("VideoMemorySize"));
+        auto bytes = RegDword(key->Value(platform::reads::kVideoMemorySize));
         if (!bytes) return {};
         const std::uint32_t mb = *bytes >> 20;
         if (mb == 0) return {};

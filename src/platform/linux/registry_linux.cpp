@@ -6,6 +6,7 @@
 
 #include "platform/backends.h"
 #include "platform/linux/drm_adapter_linux.h"
+#include "platform/reads.h"
 #include "platform/registry_map.h"
 #include "platform/sysfs_devices.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 constexpr const char* kDmiId = "sys/class/dmi/id";
 
-std::string NormalKey(std::string_view path) {
+// The registry compares key paths without regard to letter case.
+bool IsKey(std::string_view path, std::string_view key) {
     while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-    return base::LowerAscii(path);
+    return base::EqualsIgnoringAsciiCase(path, key);
 }
 
 // The root file system's birth time stands for the Windows install date.
@@ -35,23 +37,22 @@ public:
         : root_(settings.root), dmi_id_(settings.root / kDmiId), code_page_(settings.text_code_page) {}
 
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
-        const std::string key = NormalKey(path);
-        if (key == "hardware\\description\\system\\bios") {
+        if (IsKey(path, reads::kBiosKey)) {
             std::error_code ec;
             if (!std::filesystem::is_directory(dmi_id_, ec)) return nullptr;
             return std::make_unique<MapRegistryKey>(sysfs::DmiBiosValues(dmi_id_, code_page_));
         }
-        if (key == "software\\microsoft\\windows nt\\currentversion") {
+        if (IsKey(path, reads::kCurrentVersionKey)) {
             RegistryValues v;
-            if (auto t = RootBirthTime(root_)) v["InstallDate"] = sysfs::DwordValue(*t);
+            if (auto t = RootBirthTime(root_)) v[std::string(reads::kInstallDate)] = sysfs::DwordValue(*t);
             return std::make_unique<MapRegistryKey>(std::move(v));
         }
-        if (key == "software\\microsoft\\windows nt\\currentversion\\winsat") {
+        if (IsKey(path, reads::kWinSatKey)) {
             const auto& adapter = CachedDrmAdapter();
             if (!adapter || !adapter->vram_bytes) return nullptr;
             // The value is 32-bit; larger memories read as the largest figure it can hold.
             auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));
-            return std::make_unique<MapRegistryKey>(RegistryValues{{"VideoMemorySize", sysfs::DwordValue(bytes)}});
+            return std::make_unique<MapRegistryKey>(RegistryValues{{std::string(reads::kVideoMemorySize), sysfs::DwordValue(bytes)}});
         }
         return nullptr;
     }

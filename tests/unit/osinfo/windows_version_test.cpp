@@ -5,9 +5,14 @@
 #include <span>
 
 #include "fake_os.h"
+#include "platform/reads.h"
 
 namespace bw::osinfo {
 namespace {
+
+using platform::reads::kCurrentVersionKey;
+using platform::reads::kHotfixQ246009Key;
+using platform::reads::kProductOptionsKey;
 
 using platform::VersionRecord;
 
