@@ -1,10 +1,18 @@
 // Recording memory, display, registry and ROM answers, and replaying them unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "../report/fake_platform.h"
+#include "platform/backends.h"
 #include "platform/null_backends.h"
+#include "platform/reads.h"
 #include "platform/rom.h"
 #include "platform/snapshot/replay.h"
 #include "record/record.h"
+#include "report/run_sequence.h"
+#include "report/vocabulary.h"
 
 namespace bw::snapshot {
 namespace {
@@ -144,6 +152,79 @@ TEST(DevicesRecord, EmptyMachineReplaysAbsence) {
     EXPECT_EQ(MakeMemoryReplay(m)->Query().total_physical, 0u);
     EXPECT_EQ(MakeRegistryReplay(m)->OpenLocalMachine("HARDWARE\\DESCRIPTION\\System"), nullptr);
     EXPECT_FALSE(MakeRomReplay(m)->Read(0xFE061, 16).has_value());
+}
+
+// Every key opened and every value asked while a report is composed.
+class AskedRegistry final : public platform::Registry {
+public:
+    std::set<std::pair<std::string, std::string>> asked;  // (key, value); value empty for the opening
+    std::unique_ptr<platform::RegistryKey> OpenLocalMachine(std::string_view path) override { return Open(path, false); }
+    std::unique_ptr<platform::RegistryKey> OpenLocalMachine64(std::string_view path) override { return Open(path, true); }
+
+private:
+    std::unique_ptr<platform::RegistryKey> Open(std::string_view path, bool view64) {
+        const std::string key = std::string(view64 ? "64:" : "") + std::string(path);
+        asked.emplace(key, "");
+        class Key final : public platform::RegistryKey {
+        public:
+            Key(AskedRegistry& r, std::string key) : r_(r), key_(std::move(key)) {}
+            std::optional<RegValue> Value(std::string_view name) override {
+                r_.asked.emplace(key_, std::string(name));
+                return std::nullopt;
+            }
+
+        private:
+            AskedRegistry& r_;
+            std::string key_;
+        };
+        return std::make_unique<Key>(*this, key);
+    }
+};
+
+class AskedRom final : public platform::RomReader {
+public:
+    std::set<std::uint32_t> asked;
+    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::size_t) override {
+        asked.insert(address);
+        return std::nullopt;
+    }
+};
+
+// What the report reads is what the recorder records: a value read in a new place and left out of
+// the list would replay as absent.
+TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const auto& read : platform::reads::kRegistryReads) {
+        const std::string key = std::string(read.view64 ? "64:" : "") + std::string(read.key);
+        listed.emplace(key, "");
+        for (std::string_view value : read.values)
+            if (!value.empty()) listed.emplace(key, std::string(value));
+    }
+    for (const std::uint32_t platform_id : {1u, 2u}) {
+        SCOPED_TRACE(platform_id);
+        auto registry = std::make_unique<AskedRegistry>();
+        auto rom = std::make_unique<AskedRom>();
+        AskedRegistry& asked_registry = *registry;
+        AskedRom& asked_rom = *rom;
+        platform::Backends b = platform::InertBackends();
+        b.os = std::make_unique<testing::ScriptedOs>(platform_id);
+        b.registry = std::move(registry);
+        b.rom = std::move(rom);
+        auto holder = platform::HoldBackends(std::move(b));
+        (void)report::ComposeReport(holder->Get(), false);
+        for (const auto& read : asked_registry.asked)
+            EXPECT_TRUE(listed.count(read)) << read.first << " " << read.second;
+        for (const std::uint32_t address : asked_rom.asked) {
+            const bool fixed = std::find(std::begin(platform::reads::kRomTexts), std::end(platform::reads::kRomTexts),
+                                         address) != std::end(platform::reads::kRomTexts);
+            const bool scanned = address >= platform::reads::kRomScanStart &&
+                                 address < platform::reads::kRomScanStart + platform::reads::kRomScanCount;
+            EXPECT_TRUE(fixed || scanned) << std::hex << address;
+        }
+        EXPECT_FALSE(platform_id == 2 && asked_registry.asked.empty());
+        EXPECT_FALSE(platform_id == 1 && asked_rom.asked.empty());
+    }
+    report::SetUseRussian(false);
 }
 
 }  // namespace
