@@ -45,7 +45,8 @@ inline constexpr RegistryRead kRegistryReads[] = {
     {.key = kHotfixQ246009Key, .view64 = false, .values = {}},
 };
 
-// The Windows 9x system ROM: the texts at fixed addresses, and the 256 from the scan start on.
+// The Windows 9x system ROM: the texts at fixed addresses, and the scan: the 256 texts from the scan
+// start on, and the one just past them, which a scan that finds no name shows.
 inline constexpr std::uint32_t kRomName = 0xFE061, kRomVersion = 0xFE0C1, kRomCopyright = 0xFEC71,
                                kRomDate = 0xFFFF5;
 inline constexpr std::uint32_t kRomTexts[] = {kRomName, kRomVersion, kRomCopyright, kRomDate};

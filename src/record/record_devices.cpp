@@ -61,7 +61,7 @@ void RecordDevices(platform::Platform& live, Machine& out) {
     // Only the Windows 9x family reads the ROM; elsewhere the addresses hold nothing worth keeping.
     if (auto version = live.os.Version(); version && version->platform_id == kPlatformWin9x) {
         for (auto address : kRomTexts) RecordRomText(live.rom, address, out.json);
-        for (std::uint32_t i = 0; i < kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
+        for (std::uint32_t i = 0; i <= kRomScanCount; ++i) RecordRomText(live.rom, kRomScanStart + i, out.json);
     }
 }
 

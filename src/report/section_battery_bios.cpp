@@ -1,6 +1,7 @@
 // The battery line, the BIOS section (registry form on the NT family and Linux, ROM form on the
 // Windows 9x family) and the install-date text.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/rom.h"
@@ -66,14 +67,6 @@ std::string InstallDateText(ReportContext& ctx) {
                            DateFromDays(static_cast<std::int64_t>(*seconds / kSecondsPerDay)));
 }
 
-struct RomReadFailed {};
-
-std::string RomText(platform::RomReader& rom, std::uint32_t address) {
-    auto text = platform::ReadRomText(rom, address);
-    if (!text) throw RomReadFailed{};
-    return *text;
-}
-
 // A text that starts like a name: its first character is a capital letter, digit or punctuation
 // between '(' and 'Z', its second between '(' and 'z'.
 bool LooksLikeName(std::string_view t) {
@@ -81,22 +74,31 @@ bool LooksLikeName(std::string_view t) {
     return at(0) >= 0x28 && at(0) <= 0x5A && at(1) >= 0x28 && at(1) <= 0x7A;
 }
 
-void RomBios(ReportContext& ctx) {
-    auto& rom = ctx.platform.rom;
-    try {
-        ctx.report += "\r\n\r\nBIOS\r\n";
-        const std::string t = RomText(rom, kRomName) + "\r\n";
-        if (LooksLikeName(t)) {
-            ctx.report += t + RomText(rom, kRomVersion) + "\r\n" + RomText(rom, kRomCopyright) + "\r\n" +
-                          RomText(rom, kRomDate);
-            return;
-        }
-        std::uint32_t i = 0;
-        while (i < kRomScanCount && !LooksLikeName(RomText(rom, kRomScanStart + i))) ++i;
-        ctx.report += RomText(rom, kRomScanStart + i) + "\r\n" + RomText(rom, kRomDate);
-    } catch (const RomReadFailed&) {
-        ctx.report += "???";
+// The BIOS texts as the Windows 9x family shows them; empty as soon as one of them cannot be read.
+std::optional<std::string> RomBiosText(platform::RomReader& rom) {
+    const auto read = [&](std::uint32_t address) { return platform::ReadRomText(rom, address); };
+    const auto name = read(kRomName);
+    if (!name) return std::nullopt;
+    const std::string t = *name + "\r\n";
+    if (LooksLikeName(t)) {
+        const auto version = read(kRomVersion), copyright = read(kRomCopyright), date = read(kRomDate);
+        if (!version || !copyright || !date) return std::nullopt;
+        return t + *version + "\r\n" + *copyright + "\r\n" + *date;
     }
+    // The first text of the scan that starts like a name; without one, the text just past the scan.
+    std::uint32_t i = 0;
+    for (; i < kRomScanCount; ++i) {
+        const auto text = read(kRomScanStart + i);
+        if (!text) return std::nullopt;
+        if (LooksLikeName(*text)) break;
+    }
+    const auto found = read(kRomScanStart + i), date = read(kRomDate);
+    if (!found || !date) return std::nullopt;
+    return *found + "\r\n" + *date;
+}
+
+void RomBios(ReportContext& ctx) {
+    ctx.report += "\r\n\r\nBIOS\r\n" + RomBiosText(ctx.platform.rom).value_or("???");
 }
 
 }  // namespace

@@ -181,13 +181,20 @@ private:
     }
 };
 
+// Every ROM address read; each holds the same text.
 class AskedRom final : public platform::RomReader {
 public:
+    explicit AskedRom(std::string text) : text_(std::move(text)) {}
     std::set<std::uint32_t> asked;
-    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::size_t) override {
+    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::size_t length) override {
         asked.insert(address);
-        return std::nullopt;
+        std::vector<std::uint8_t> bytes(text_.begin(), text_.end());
+        bytes.resize(length, 0);
+        return bytes;
     }
+
+private:
+    std::string text_;
 };
 
 // What the report reads is what the recorder records: a value read in a new place and left out of
@@ -200,10 +207,11 @@ TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
         for (std::string_view value : read.values)
             if (!value.empty()) listed.emplace(key, std::string(value));
     }
-    for (const std::uint32_t platform_id : {1u, 2u}) {
-        SCOPED_TRACE(platform_id);
+    // A ROM whose first text reads as a name, and one where the scan finds none.
+    for (const auto& [platform_id, rom_text] : {std::pair{2u, ""}, std::pair{1u, "Award"}, std::pair{1u, ""}}) {
+        SCOPED_TRACE(std::to_string(platform_id) + " '" + rom_text + "'");
         auto registry = std::make_unique<AskedRegistry>();
-        auto rom = std::make_unique<AskedRom>();
+        auto rom = std::make_unique<AskedRom>(rom_text);
         AskedRegistry& asked_registry = *registry;
         AskedRom& asked_rom = *rom;
         platform::Backends b = platform::InertBackends();
@@ -218,7 +226,7 @@ TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
             const bool fixed = std::find(std::begin(platform::reads::kRomTexts), std::end(platform::reads::kRomTexts),
                                          address) != std::end(platform::reads::kRomTexts);
             const bool scanned = address >= platform::reads::kRomScanStart &&
-                                 address < platform::reads::kRomScanStart + platform::reads::kRomScanCount;
+                                 address <= platform::reads::kRomScanStart + platform::reads::kRomScanCount;
             EXPECT_TRUE(fixed || scanned) << std::hex << address;
         }
         EXPECT_FALSE(platform_id == 2 && asked_registry.asked.empty());
