@@ -15,29 +15,20 @@
 #include "cpu/facade.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "report/run_sequence.h"
+#include "unit/support/golden_machines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGolden = fs::path(BW_TEST_DATA_DIR) / "golden";
-const fs::path kCorpus = fs::path(BW_SHARED_DIR) / "corpus";
 
 // machine.json plus the corpus files its source.txt names, in a directory of the bench's own.
 fs::path Assemble(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("bw-bench-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    fs::copy_file(kGolden / name / "machine.json", dir / "machine.json");
-    std::ifstream source(kGolden / name / "source.txt");
-    std::string line;
-    while (std::getline(source, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string file, path;
-        fields >> file >> path;
-        fs::copy_file(kCorpus / path, dir / file);
-    }
+    fs::copy_file(bw::testing::GoldenDir() / name / "machine.json", dir / "machine.json");
+    for (const auto& [file, path] : bw::testing::GoldenSources(name)) fs::copy_file(bw::testing::CorpusDir() / path, dir / file);
     return dir;
 }
 

@@ -19,31 +19,22 @@
 #include "platform/snapshot/snapshot_io.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
+#include "unit/support/golden_machines.h"
 
 namespace bw::report {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGoldenDir = fs::path(BW_TEST_DATA_DIR) / "golden";
-const fs::path kCorpusDir = fs::path(BW_SHARED_DIR) / "corpus";
+using testing::GoldenMachines;
+const fs::path kGoldenDir = testing::GoldenDir();
+const fs::path kCorpusDir = testing::CorpusDir();
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadBytes(const fs::path& file) { return testing::ReadFileBytes(file); }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-std::vector<std::string> GoldenMachines() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kGoldenDir))
-        if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Test processes of several build trees may run at once: each directory gets a name of its own.
@@ -62,13 +53,7 @@ public:
         fs::create_directories(dir_);
         const fs::path source = kGoldenDir / name;
         fs::copy_file(source / "machine.json", dir_ / "machine.json");
-        std::istringstream lines(ReadBytes(source / "source.txt"));
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream fields(line);
-            std::string file, corpus_path;
-            fields >> file >> corpus_path;
+        for (auto [file, corpus_path] : testing::GoldenSources(name)) {
             if (file != "smbios.bin" && file != "cpuid.txt") {
                 ADD_FAILURE() << name << "/source.txt: unknown snapshot file \"" << file << "\"";
                 continue;

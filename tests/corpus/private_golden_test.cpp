@@ -24,40 +24,25 @@
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
+#include "unit/support/golden_machines.h"
 
 namespace bw::privacy {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGoldenDir = fs::path(BW_TEST_DATA_DIR) / "golden";
-const fs::path kCorpusDir = fs::path(BW_SHARED_DIR) / "corpus";
+using testing::GoldenMachines;
+const fs::path kGoldenDir = testing::GoldenDir();
+const fs::path kCorpusDir = testing::CorpusDir();
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> GoldenMachines() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kGoldenDir))
-        if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::string ReadBytes(const fs::path& file) { return testing::ReadFileBytes(file); }
 
 // machine.json and the corpus files source.txt names, in memory.
 snapshot::Machine LoadGolden(const std::string& name) {
     snapshot::Machine m;
     const fs::path json = kGoldenDir / name / "machine.json";
     m.json = snapshot::ParseMachineJson(ReadBytes(json), json.string());
-    std::istringstream lines(ReadBytes(kGoldenDir / name / "source.txt"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string file, corpus_path;
-        fields >> file >> corpus_path;
+    for (const auto& [file, corpus_path] : testing::GoldenSources(name)) {
         const std::string bytes = ReadBytes(kCorpusDir / corpus_path);
         if (file == "smbios.bin") m.smbios_bin = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         if (file == "cpuid.txt") m.cpuid_txt = bytes;

@@ -1,0 +1,59 @@
+// The golden machines of tests/data/golden, each a machine.json plus the corpus files its source.txt
+// names: one reading of them for the golden tests, the privacy filter's test and the benchmarks.
+// The including target defines BW_TEST_DATA_DIR and BW_SHARED_DIR.
+#pragma once
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bw::testing {
+
+inline const std::filesystem::path& GoldenDir() {
+    static const std::filesystem::path dir = std::filesystem::path(BW_TEST_DATA_DIR) / "golden";
+    return dir;
+}
+
+inline const std::filesystem::path& CorpusDir() {
+    static const std::filesystem::path dir = std::filesystem::path(BW_SHARED_DIR) / "corpus";
+    return dir;
+}
+
+inline std::string ReadFileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The machine names, sorted.
+inline std::vector<std::string> GoldenMachines() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(GoldenDir()))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One line of source.txt: the snapshot file and the corpus file that stands in for it.
+struct GoldenSource {
+    std::string file;         // "smbios.bin" or "cpuid.txt"
+    std::string corpus_path;  // below the corpus directory
+};
+
+inline std::vector<GoldenSource> GoldenSources(const std::string& machine) {
+    std::vector<GoldenSource> sources;
+    std::istringstream lines(ReadFileBytes(GoldenDir() / machine / "source.txt"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        GoldenSource s;
+        fields >> s.file >> s.corpus_path;
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
+
+}  // namespace bw::testing
