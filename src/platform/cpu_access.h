@@ -35,4 +35,27 @@ public:
     virtual void RunTimeCritical(const std::function<void()>& work) = 0;
 };
 
+// Hands every question to another access: the base of the wrappers that change one answer.
+class ForwardingCpuAccess : public CpuAccess {
+public:
+    explicit ForwardingCpuAccess(CpuAccess& inner) : inner_(inner) {}
+    CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override { return inner_.Cpuid(leaf, subleaf); }
+    unsigned ProcessorCount() override { return inner_.ProcessorCount(); }
+    std::optional<std::uint64_t> Affinity() override { return inner_.Affinity(); }
+    bool CanSetAffinity() override { return inner_.CanSetAffinity(); }
+    bool SetAffinity(std::uint64_t mask) override { return inner_.SetAffinity(mask); }
+    void YieldSlice() override { inner_.YieldSlice(); }
+    std::uint64_t TimeStampCounter() override { return inner_.TimeStampCounter(); }
+    std::uint64_t PerformanceCounter() override { return inner_.PerformanceCounter(); }
+    std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }
+    std::uint32_t TickCount() override { return inner_.TickCount(); }
+    void RunTimeCritical(const std::function<void()>& work) override { inner_.RunTimeCritical(work); }
+
+protected:
+    CpuAccess& Inner() { return inner_; }
+
+private:
+    CpuAccess& inner_;
+};
+
 }  // namespace bw::platform

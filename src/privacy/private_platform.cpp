@@ -35,26 +35,13 @@ private:
     SmbiosSource& inner_;
 };
 
-class PrivateCpu final : public CpuAccess {
+class PrivateCpu final : public ForwardingCpuAccess {
 public:
-    explicit PrivateCpu(CpuAccess& inner) : inner_(inner) {}
+    using ForwardingCpuAccess::ForwardingCpuAccess;
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         if (leaf == kSerialLeaf) return {};
-        return inner_.Cpuid(leaf, subleaf);
+        return Inner().Cpuid(leaf, subleaf);
     }
-    unsigned ProcessorCount() override { return inner_.ProcessorCount(); }
-    std::optional<std::uint64_t> Affinity() override { return inner_.Affinity(); }
-    bool CanSetAffinity() override { return inner_.CanSetAffinity(); }
-    bool SetAffinity(std::uint64_t mask) override { return inner_.SetAffinity(mask); }
-    void YieldSlice() override { inner_.YieldSlice(); }
-    std::uint64_t TimeStampCounter() override { return inner_.TimeStampCounter(); }
-    std::uint64_t PerformanceCounter() override { return inner_.PerformanceCounter(); }
-    std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }
-    std::uint32_t TickCount() override { return inner_.TickCount(); }
-    void RunTimeCritical(const std::function<void()>& work) override { inner_.RunTimeCritical(work); }
-
-private:
-    CpuAccess& inner_;
 };
 
 class PrivateDrive final : public PhysicalDrive {

@@ -46,29 +46,16 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Passes every call to the replay and notes leaves read above their range's highest leaf.
-class WatchedCpu final : public platform::CpuAccess {
+class WatchedCpu final : public platform::ForwardingCpuAccess {
 public:
-    explicit WatchedCpu(platform::CpuAccess& inner) : inner_(inner) {}
+    using ForwardingCpuAccess::ForwardingCpuAccess;
     std::vector<std::uint32_t> beyond;
 
     platform::CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t sub) override {
         const std::uint32_t base = RangeBase(RangeOfLeaf(leaf));
-        if (leaf != base && leaf > inner_.Cpuid(base, 0).eax) beyond.push_back(leaf);
-        return inner_.Cpuid(leaf, sub);
+        if (leaf != base && leaf > Inner().Cpuid(base, 0).eax) beyond.push_back(leaf);
+        return Inner().Cpuid(leaf, sub);
     }
-    unsigned ProcessorCount() override { return inner_.ProcessorCount(); }
-    std::optional<std::uint64_t> Affinity() override { return inner_.Affinity(); }
-    bool CanSetAffinity() override { return inner_.CanSetAffinity(); }
-    bool SetAffinity(std::uint64_t m) override { return inner_.SetAffinity(m); }
-    void YieldSlice() override { inner_.YieldSlice(); }
-    std::uint64_t TimeStampCounter() override { return inner_.TimeStampCounter(); }
-    std::uint64_t PerformanceCounter() override { return inner_.PerformanceCounter(); }
-    std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }
-    std::uint32_t TickCount() override { return inner_.TickCount(); }
-    void RunTimeCritical(const std::function<void()>& work) override { inner_.RunTimeCritical(work); }
-
-private:
-    platform::CpuAccess& inner_;
 };
 
 // The brand text trimmed at both ends, then ended at its first NUL and trimmed at that end again.

@@ -69,26 +69,17 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
 
 // The replayed processors with a time-stamp counter that runs a little faster at each measurement
 // (two reads), as measurements on a real machine differ a little from one processor to the next.
-class UnevenClocks final : public platform::CpuAccess {
+class UnevenClocks final : public platform::ForwardingCpuAccess {
 public:
-    explicit UnevenClocks(std::unique_ptr<platform::CpuAccess> inner) : inner_(std::move(inner)) {}
-    platform::CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override { return inner_->Cpuid(leaf, subleaf); }
-    unsigned ProcessorCount() override { return inner_->ProcessorCount(); }
-    std::optional<std::uint64_t> Affinity() override { return inner_->Affinity(); }
-    bool CanSetAffinity() override { return inner_->CanSetAffinity(); }
-    bool SetAffinity(std::uint64_t mask) override { return inner_->SetAffinity(mask); }
-    void YieldSlice() override { inner_->YieldSlice(); }
+    explicit UnevenClocks(std::unique_ptr<platform::CpuAccess> inner)
+        : ForwardingCpuAccess(*inner), owned_(std::move(inner)) {}
     std::uint64_t TimeStampCounter() override {
         const std::uint64_t measurement = reads_++ / 2;
-        return inner_->TimeStampCounter() / 2000 * (2000 + measurement);
+        return Inner().TimeStampCounter() / 2000 * (2000 + measurement);
     }
-    std::uint64_t PerformanceCounter() override { return inner_->PerformanceCounter(); }
-    std::uint64_t PerformanceFrequency() override { return inner_->PerformanceFrequency(); }
-    std::uint32_t TickCount() override { return inner_->TickCount(); }
-    void RunTimeCritical(const std::function<void()>& work) override { inner_->RunTimeCritical(work); }
 
 private:
-    std::unique_ptr<platform::CpuAccess> inner_;
+    std::unique_ptr<platform::CpuAccess> owned_;
     std::uint64_t reads_ = 0;
 };
 
