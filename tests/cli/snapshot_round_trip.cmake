@@ -2,13 +2,7 @@
 # snapshot saved from a snapshot replays to the same bytes again.
 file(REMOVE_RECURSE "${WORK}")
 
-function(run_tool out)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "brindlewox ${ARGN}: exit ${rc}: ${err}")
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run_tool.cmake")
 
 # The measured clock speed of the live machine may differ from the replayed one by a snap step.
 function(without_speeds out text)
