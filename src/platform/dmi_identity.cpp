@@ -4,6 +4,7 @@
 
 #include "platform/c_text.h"
 #include "platform/smbios_raw_block.h"
+#include "platform/smbios_string_set.h"
 
 namespace bw::platform {
 namespace {
@@ -97,12 +98,7 @@ std::optional<std::vector<std::uint8_t>> Structure(const Layout& layout, std::ui
         }
     }
     if (!any) return std::nullopt;
-    for (const std::string& s : strings) {
-        area.insert(area.end(), s.begin(), s.end());
-        area.push_back(0);
-    }
-    if (strings.empty()) area.push_back(0);
-    area.push_back(0);
+    AppendStringSet(area, strings);
     return area;
 }
 

@@ -7,6 +7,7 @@
 #include "base/hex.h"
 #include "platform/disks.h"
 #include "platform/little_endian.h"
+#include "platform/smbios_string_set.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::privacy {
@@ -130,12 +131,7 @@ std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::si
     }
 
     out.resize(length);
-    for (const std::string& t : texts) {
-        out.insert(out.end(), t.begin(), t.end());
-        out.push_back(0);
-    }
-    if (texts.empty()) out.push_back(0);
-    out.push_back(0);
+    platform::AppendStringSet(out, texts);
     return out;
 }
 
