@@ -177,11 +177,9 @@ public:
         std::snprintf(range, sizeof range, "expected a number from 0 to %.0f, found ", max);
         if (!node.value.is_number()) Fail(node, range + std::string(node.value.type_name()));
         const auto v = node.value.get<double>();
-        if (!(v >= 0 && v <= max)) {
-            char found[32];
-            std::snprintf(found, sizeof found, "%g", v);
-            Fail(node, range + std::string(found));
-        }
+        // The figure as the file has it, in its shortest exact form: six digits would show
+        // 1000000.5 as 1e+06, which reads as a figure in range.
+        if (!(v >= 0 && v <= max)) Fail(node, range + node.value.dump());
         return v;
     }
 

@@ -223,6 +223,8 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"processors": {"clock_mhz": -1}})", "processors.clock_mhz: expected a number from 0 to 1000000, found -1"},
         {R"({"processors": {"clock_mhz": 1e300}})",
          "processors.clock_mhz: expected a number from 0 to 1000000, found 1e+300"},
+        {R"({"processors": {"clock_mhz": 1000000.5}})",
+         "processors.clock_mhz: expected a number from 0 to 1000000, found 1000000.5"},
         {R"({"processors": {"clock_mhz": "fast"}})",
          "processors.clock_mhz: expected a number from 0 to 1000000, found string"},
         {R"({"disks": {"drive": 0}})", "disks: expected an array, found object"},
