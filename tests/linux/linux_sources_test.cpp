@@ -12,38 +12,14 @@
 #include "platform/backends.h"
 #include "platform/null_backends.h"
 #include "report/run_sequence.h"
+#include "unit/support/as_ordinary_user.h"
 
 namespace bw::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-
-// While it lives the process acts as an ordinary user, as root's own runs of the tests must too:
-// root reads files whatever their mode.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser() : was_root_(::geteuid() == 0) {
-        if (was_root_) dropped_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
-    }
-    ~AsOrdinaryUser() {
-        if (was_root_) {
-            (void)::seteuid(0);
-            (void)::setegid(0);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-    // Acting as that user, and able to reach the made-up root (a private temporary folder is not).
-    bool Reaches(const fs::path& root) const {
-        return (!was_root_ || dropped_) && ::access(root.c_str(), R_OK | X_OK) == 0;
-    }
-
-private:
-    bool was_root_;
-    bool dropped_ = false;
-};
+using testing::AsOrdinaryUser;
 
 class LinuxTree : public ::testing::Test {
 protected:

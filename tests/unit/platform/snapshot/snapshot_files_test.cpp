@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <csignal>
+
+#include "unit/support/as_ordinary_user.h"
 #endif
 
 namespace bw::snapshot {
@@ -176,9 +178,10 @@ TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
 }
 
 TEST_F(SnapshotFiles, AFolderThatCannotBeSearchedIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may search any folder";
     Put(dir_ / "machine.json", "{}");
     fs::permissions(dir_, fs::perms::owner_read);
+    const testing::AsOrdinaryUser user;
+    if (!user.Acting()) GTEST_SKIP() << "cannot act as an ordinary user here";
     EXPECT_EQ(ReadError(), (dir_ / "machine.json").string() + ": cannot be read: Permission denied");
 }
 
