@@ -24,16 +24,19 @@ constexpr const char* kCpuid =
     "CPUID 80000000: 80000004-00000000-00000000-00000000\n"
     "CPUID 80000002: 656D6341-6E756A00-0000006B-00000000\n";
 
-// The parts every machine shares: names, locale, display, disks.
-constexpr const char* kCommon = R"(
+// The parts every machine shares: names, locale, display, processors, disks. The clock is what the
+// 9x listing's speed text shows; from 1000 GHz on, that text holds the thousands separator.
+std::string Common(const char* clock_mhz = "2400") {
+    return std::string(R"(
   "computer_name": "PC\u0000junk",
   "locale": { "short_date": "dd.MM.yyyy\u0000junk", "decimal": ",\u0000junk", "thousand": " \u0000junk" },
   "display": { "adapter": "Acme Graphics\u0000junk", "modes": [[1024, 768]] },
-  "processors": { "count": 1, "clock_mhz": 2400 },
+  "processors": { "count": 1, "clock_mhz": )") + clock_mhz + R"( },
   "disks": [ { "drive": 0, "size": 500107862016, "identify": null,
                "descriptor": { "removable": false, "vendor": "ACME\u0000junk", "product": "HD500\u0000junk",
                                "revision": "1.0\u0000junk", "serial": "4241\u0000junk" } } ],
 )";
+}
 
 constexpr const char* kBiosKey = R"(
     "HKLM\\HARDWARE\\DESCRIPTION\\System\\BIOS": {
@@ -47,15 +50,15 @@ constexpr const char* kBiosKey = R"(
     })";
 
 std::string Windows10() {
-    return std::string("{") + kCommon + R"(
+    return "{" + Common() + R"(
   "os": { "platform_id": 2, "extended": true, "major": 6, "minor": 2, "build": 9200,
           "service_pack": "Service Pack 1\u0000junk", "suite_mask": 256, "product_type": 1, "architecture": 9,
           "ver_output": "\r\nMicrosoft Windows [Version 10.0.19045\u0000junk.3803]\r\n" },
   "registry": {)" + kBiosKey + "}}";
 }
 
-std::string Windows98() {
-    return std::string("{") + kCommon + R"(
+std::string Windows98(const char* clock_mhz = "2400") {
+    return "{" + Common(clock_mhz) + R"(
   "os": { "platform_id": 1, "major": 4, "minor": 10, "build": 67766446, "service_pack": " A \u0000junk" },
   "rom": { "FE061": "Acme BIOS\u0000junk", "FE0C1": "v1.0\u0000junk", "FEC71": "(C) Acme\u0000junk",
            "FFFF5": "07/03/02\u0000junk" }
@@ -63,7 +66,7 @@ std::string Windows98() {
 }
 
 std::string Linux() {
-    return std::string("{") + kCommon + R"(
+    return "{" + Common() + R"(
   "os": { "linux": { "pretty_name": "Debian 12\u0000junk", "machine": "x86_64", "kernel": "6.1.0\u0000junk" } },
   "registry": {)" + kBiosKey + "}}";
 }
@@ -94,6 +97,7 @@ TEST_F(ReportWithoutNul, EveryOutsideTextEndsAtItsFirstNul) {
         {"windows_9x", Windows98(),
          {"COMPUTER PC\r\n", "\r\nAcme at 2,4 GHz\r\n", "\r\nBIOS\r\nAcme BIOS\r\nv1.0\r\n(C) Acme\r\n07/03/02",
           "Microsoft Windows 98 SE 4.10.2222  A ."}},
+        {"windows_9x_thousands", Windows98("1000000"), {"\r\nAcme at 1 000,0 GHz\r\n"}},
         {"linux", Linux(),
          {"COMPUTER PC\r\n", "VIDEO ADAPTER Acme Graphics.\r\n", "Debian 12 64-bit 6.1.0.", "upgrade: 30.11.2023."}},
     };
