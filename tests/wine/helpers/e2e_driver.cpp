@@ -314,6 +314,17 @@ ClipboardContents ReadClipboard() {
     return c;
 }
 
+// Whether CF_LOCALE is the program's own and not the system's: the system lists the formats in the
+// order they were placed and the ones it synthesizes after them, and it synthesizes CF_LOCALE from
+// the user's locale for CF_TEXT without one, so a locale listed after CF_TEXT was not handed over.
+bool LocalePlacedBeforeText(const ClipboardContents& c) {
+    for (const UINT f : c.formats) {
+        if (f == CF_LOCALE) return true;
+        if (f == CF_TEXT) return false;
+    }
+    return false;
+}
+
 // Puts a marker text on the clipboard, to tell later whether a run touched it.
 const char kSentinel[] = "clipboard sentinel of the end-to-end test";
 
@@ -426,6 +437,7 @@ int ScenarioReport(const std::wstring& exe, bool russian, const std::string& lci
     Check(c.has_locale && c.locale == want_lcid,
           "CF_LOCALE is the locale at start: got 0x" + std::to_string(c.locale) + " (decimal), want " +
               std::to_string(want_lcid));
+    Check(LocalePlacedBeforeText(c), "the program placed CF_LOCALE itself, before CF_TEXT (the system's own would follow it)");
     if (russian) {
         Check(c.has_unicode, "the system derives CF_UNICODETEXT");
         CheckEqual(c.unicode, report, "CF_UNICODETEXT shows the Russian report");
@@ -656,6 +668,7 @@ int ScenarioWestern(const std::wstring& exe) {
     const auto c = ReadClipboard();
     Check(c.has_text, "the clipboard holds CF_TEXT");
     Check(c.has_locale && c.locale == 0x419, "CF_LOCALE is 0x419: got " + std::to_string(c.locale) + " (decimal)");
+    Check(LocalePlacedBeforeText(c), "the program placed CF_LOCALE itself, before CF_TEXT (the system's own would follow it)");
     // The expected Russian report: the program's Windows-1251 bytes read as Windows-1251.
     const std::wstring russian = Widen(c.text, 1251);
     const std::wstring first = kLabelRu + ComputerName() + L"\r\n";
