@@ -25,7 +25,7 @@ struct EmptyLookup {
 
 TEST(WindowsClassicServices, MemoryStatusWithoutTheExtendedService) {
     std::vector<std::string> asked;
-    auto memory = MakeMemoryStatus(EmptyLookup{&asked});
+    auto memory = MakeMemoryStatus(EmptyLookup{&asked}, SystemClassicMemoryCall);
     EXPECT_EQ(asked, std::vector<std::string>{"GlobalMemoryStatusEx"});
     const MemoryStatus status = memory->Query();
     EXPECT_FALSE(status.extended);
@@ -37,7 +37,40 @@ TEST(WindowsClassicServices, MemoryStatusWithoutTheExtendedService) {
     EXPECT_GT(status.total_physical, 16u << 20);
     EXPECT_EQ(probes::TotalPhysicalMemoryMB(*memory), (classic.dwTotalPhys >> 20) + 1);
     // The classic record's total is 32 bits wide: never more than the extended service reports.
-    EXPECT_LE(status.total_physical, MakeMemoryStatus(SystemExport)->Query().total_physical);
+    EXPECT_LE(status.total_physical, MakeMemoryStatus(SystemExport, SystemClassicMemoryCall)->Query().total_physical);
+}
+
+// The classic record as systems with less memory than its fields can hold fill it, where the total
+// and the free memory differ (Wine here caps both at 2 GB - 1, so the live record cannot tell them
+// apart): the total is read, from a record of the classic size.
+TEST(WindowsClassicServices, MemoryStatusReadsTheTotalOfTheClassicRecord) {
+    const struct {
+        const char* what;
+        DWORD total, available;
+        std::uint32_t megabytes;
+    } cases[] = {
+        {"Windows 98 on 64 MB", 66'519'040, 25'165'824, 64},
+        {"NT 4.0 on 512 MB", 536'399'872, 402'653'184, 512},
+    };
+    for (const auto& c : cases) {
+        std::vector<DWORD> lengths;
+        std::vector<std::string> asked;
+        auto memory = MakeMemoryStatus(EmptyLookup{&asked}, [&](MEMORYSTATUS* st) {
+            lengths.push_back(st->dwLength);
+            st->dwMemoryLoad = 60;
+            st->dwTotalPhys = c.total;
+            st->dwAvailPhys = c.available;
+            st->dwTotalPageFile = c.total * 2;
+            st->dwAvailPageFile = c.available * 2;
+            st->dwTotalVirtual = 0x7FFE0000;
+            st->dwAvailVirtual = 0x7F000000;
+        });
+        const MemoryStatus status = memory->Query();
+        EXPECT_EQ(lengths, std::vector<DWORD>{32}) << c.what;
+        EXPECT_FALSE(status.extended) << c.what;
+        EXPECT_EQ(status.total_physical, c.total) << c.what;
+        EXPECT_EQ(probes::TotalPhysicalMemoryMB(*memory), c.megabytes) << c.what;
+    }
 }
 
 // GetVersionExA as a system before NT 4.0 SP6 has it: only the basic record is accepted.

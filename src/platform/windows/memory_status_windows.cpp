@@ -1,4 +1,6 @@
 // Memory status on Windows: the 64-bit service where the system has it, else the old one.
+#include <utility>
+
 #include "platform/backends.h"
 #include "platform/windows/service_lookups.h"
 #include "platform/windows/win_handles.h"
@@ -14,7 +16,8 @@ static_assert(sizeof(MEMORYSTATUSEX) == kExtendedStatusSize && sizeof(MEMORYSTAT
 // The 64-bit service is looked up at run time so that the program still starts where it is missing.
 class WindowsMemoryStatus final : public MemoryStatusSource {
 public:
-    explicit WindowsMemoryStatus(const windows::ExportLookup& lookup) : kernel_(LoadLibraryA("kernel32.dll")) {
+    WindowsMemoryStatus(const windows::ExportLookup& lookup, windows::ClassicMemoryCall classic)
+        : kernel_(LoadLibraryA("kernel32.dll")), classic_(std::move(classic)) {
         if (kernel_) ex_ = win::ExportAs<GlobalMemoryStatusExFn>(lookup(kernel_.get(), "GlobalMemoryStatusEx"));
         if (!ex_) kernel_.reset();
     }
@@ -27,25 +30,30 @@ public:
         }
         MEMORYSTATUS st{};
         st.dwLength = kClassicStatusSize;
-        GlobalMemoryStatus(&st);
+        classic_(&st);
         return {static_cast<std::uint64_t>(st.dwTotalPhys), false};
     }
 
 private:
     win::Module kernel_;
     GlobalMemoryStatusExFn ex_ = nullptr;
+    windows::ClassicMemoryCall classic_;
 };
 
 }  // namespace
 
 namespace windows {
 
-std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup) {
-    return std::make_unique<WindowsMemoryStatus>(lookup);
+void SystemClassicMemoryCall(MEMORYSTATUS* status) { GlobalMemoryStatus(status); }
+
+std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup, ClassicMemoryCall classic) {
+    return std::make_unique<WindowsMemoryStatus>(lookup, std::move(classic));
 }
 
 }  // namespace windows
 
-std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() { return windows::MakeMemoryStatus(windows::SystemExport); }
+std::unique_ptr<MemoryStatusSource> MakeNativeMemoryStatus() {
+    return windows::MakeMemoryStatus(windows::SystemExport, windows::SystemClassicMemoryCall);
+}
 
 }  // namespace bw::platform

@@ -18,8 +18,13 @@ FARPROC SystemExport(HMODULE module, const char* name);
 using VersionCall = std::function<BOOL(OSVERSIONINFOA* record)>;
 BOOL SystemVersionCall(OSVERSIONINFOA* record);
 
-// GlobalMemoryStatusEx through `lookup` in kernel32.dll, else the classic GlobalMemoryStatus.
-std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup);
+// GlobalMemoryStatus on the live system; a stand-in may answer as a system with less memory than
+// the record's 32-bit fields can hold.
+using ClassicMemoryCall = std::function<void(MEMORYSTATUS* status)>;
+void SystemClassicMemoryCall(MEMORYSTATUS* status);
+
+// GlobalMemoryStatusEx through `lookup` in kernel32.dll, else the classic service through `classic`.
+std::unique_ptr<MemoryStatusSource> MakeMemoryStatus(ExportLookup lookup, ClassicMemoryCall classic);
 // The extended version record through `version`, else the basic one; GetNativeSystemInfo through
 // `lookup` in kernel32.dll, else GetSystemInfo.
 std::unique_ptr<OsVersionSource> MakeOsVersion(ExportLookup lookup, VersionCall version);
