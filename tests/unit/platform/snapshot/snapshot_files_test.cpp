@@ -177,6 +177,26 @@ TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
     EXPECT_EQ(ReadSnapshot(dir_.string()).json.computer_name, "LINKED");
 }
 
+// Each file has a cap of its own: at the cap it is read (and judged by its content), one byte over
+// it is refused before anything is read.
+TEST_F(SnapshotFiles, EachFileIsReadUpToItsOwnCap) {
+    const struct {
+        const char* file;
+        std::uintmax_t cap;
+    } caps[] = {{"machine.json", 1u << 20}, {"cpuid.txt", 8u << 20}, {"smbios.bin", (16u << 20) + 4096}};
+    for (const auto& c : caps) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string file = (dir_ / c.file).string();
+        std::ofstream(file) << "";
+        fs::resize_file(file, c.cap + 1);
+        EXPECT_EQ(ReadError(), file + ": is " + std::to_string(c.cap + 1) + " bytes long, more than the " +
+                                   std::to_string(c.cap) + " it may hold");
+        fs::resize_file(file, c.cap);
+        EXPECT_EQ(ReadError().find("it may hold"), std::string::npos) << c.file;
+    }
+}
+
 TEST_F(SnapshotFiles, AFolderThatCannotBeSearchedIsAnError) {
     Put(dir_ / "machine.json", "{}");
     fs::permissions(dir_, fs::perms::owner_read);
