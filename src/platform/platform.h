@@ -1,7 +1,7 @@
 // One object per run that hands every platform question to its backend.
 #pragma once
-#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/ansi_code_page.h"
 
@@ -40,9 +40,11 @@ public:
 
 // What the live machine's backends are made with. Linux reads its files under `root` (tests point it
 // at a tree of their own) and hands its texts, which are UTF-8, up in `text_code_page`: the report's.
-// Windows answers in its own ANSI code page from its own services and takes neither.
+// Windows answers in its own ANSI code page from its own services and takes neither. The root is a
+// plain string: a std::filesystem::path made here would link the C++ library's path conversions and
+// locale facets into the Windows programs, which never read under it (some 650 KiB in each).
 struct NativeSettings {
-    std::filesystem::path root = "/";
+    std::string root = "/";
     AnsiCodePage text_code_page = AnsiCodePage::Windows1252;
 };
 

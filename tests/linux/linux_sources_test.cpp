@@ -46,7 +46,7 @@ protected:
     }
 
     Backends LinuxBackends(AnsiCodePage code_page) {
-        const NativeSettings settings{root_, code_page};
+        const NativeSettings settings{root_.string(), code_page};
         Backends b = InertBackends();
         b.smbios = MakeNativeSmbiosSource(settings);
         b.registry = MakeNativeRegistry(settings);

@@ -170,8 +170,8 @@ std::optional<std::vector<std::uint8_t>> AtaIdentify(const fs::path& node) {
 class LinuxDisks final : public DiskAccess {
 public:
     explicit LinuxDisks(const NativeSettings& settings)
-        : block_(settings.root / "sys/block"),
-          dev_(settings.root / "dev"),
+        : block_(fs::path(settings.root) / "sys/block"),
+          dev_(fs::path(settings.root) / "dev"),
           code_page_(settings.text_code_page),
           names_(WholeDisks(block_)) {}
 

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
 #include "platform/backends.h"
@@ -34,7 +35,7 @@ std::optional<std::uint32_t> RootBirthTime(const std::filesystem::path& root) {
 class LinuxRegistry final : public Registry {
 public:
     explicit LinuxRegistry(const NativeSettings& settings)
-        : root_(settings.root), dmi_id_(settings.root / kDmiId), code_page_(settings.text_code_page) {}
+        : root_(settings.root), dmi_id_(std::filesystem::path(settings.root) / kDmiId), code_page_(settings.text_code_page) {}
 
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
         if (IsKey(path, reads::kBiosKey)) {

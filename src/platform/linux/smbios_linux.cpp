@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/backends.h"
@@ -55,9 +56,9 @@ FileRead ReadWhole(const char* path) {
 class LinuxSmbiosSource final : public SmbiosSource {
 public:
     explicit LinuxSmbiosSource(const NativeSettings& settings)
-        : entry_point_((settings.root / kEntryPointPath).string()),
-          table_((settings.root / kTablePath).string()),
-          dmi_id_(settings.root / kDmiIdPath),
+        : entry_point_((std::filesystem::path(settings.root) / kEntryPointPath).string()),
+          table_((std::filesystem::path(settings.root) / kTablePath).string()),
+          dmi_id_(std::filesystem::path(settings.root) / kDmiIdPath),
           code_page_(settings.text_code_page) {}
 
     std::optional<std::vector<std::uint8_t>> RawTable() override {
