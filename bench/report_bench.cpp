@@ -10,30 +10,29 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "cpu/facade.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "report/run_sequence.h"
 #include "unit/support/golden_machines.h"
+#include "unit/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 
-// machine.json plus the corpus files its source.txt names, in a directory of the bench's own.
-fs::path Assemble(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("bw-bench-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(bw::testing::GoldenDir() / name / "machine.json", dir / "machine.json");
-    for (const auto& [file, path] : bw::testing::GoldenSources(name)) fs::copy_file(bw::testing::CorpusDir() / path, dir / file);
-    return dir;
-}
+// machine.json plus the corpus files its source.txt names, in a folder of the bench's own.
+struct Assembled {
+    explicit Assembled(const std::string& name) : folder("bw-bench-" + name) {
+        bw::testing::AssembleGoldenSnapshot(name, folder.Path());
+    }
+    bw::testing::TempFolder folder;
+};
 
 void Compose(benchmark::State& state, const std::string& name) {
-    const fs::path dir = Assemble(name);
+    const Assembled assembled(name);
+    const fs::path& dir = assembled.folder.Path();
     const bw::snapshot::Machine machine = bw::snapshot::ReadSnapshot(dir);
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -44,11 +43,11 @@ void Compose(benchmark::State& state, const std::string& name) {
         bw::cpu::ResetCpuBinding();
     }
     state.counters["report_bytes"] = static_cast<double>(bytes);
-    fs::remove_all(dir);
 }
 
 void ReadAndCompose(benchmark::State& state, const std::string& name) {
-    const fs::path dir = Assemble(name);
+    const Assembled assembled(name);
+    const fs::path& dir = assembled.folder.Path();
     for (auto _ : state) {
         const bw::snapshot::Machine machine = bw::snapshot::ReadSnapshot(dir);
         auto holder = bw::snapshot::MakeSnapshotPlatform(machine);
@@ -56,7 +55,6 @@ void ReadAndCompose(benchmark::State& state, const std::string& name) {
         benchmark::DoNotOptimize(report.data());
         bw::cpu::ResetCpuBinding();
     }
-    fs::remove_all(dir);
 }
 
 const char* const kMachines[] = {"desktop", "notebook", "server", "old-desktop", "win98", "linux"};

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 #include "unit/support/golden_machines.h"
+#include "unit/support/temp_folder.h"
 
 namespace bw::report {
 namespace {
@@ -28,7 +27,6 @@ namespace fs = std::filesystem;
 
 using testing::GoldenMachines;
 const fs::path kGoldenDir = testing::GoldenDir();
-const fs::path kCorpusDir = testing::CorpusDir();
 
 std::string ReadBytes(const fs::path& file) { return testing::ReadFileBytes(file); }
 
@@ -37,41 +35,18 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     out << bytes;
 }
 
-// Test processes of several build trees may run at once: each directory gets a name of its own.
-std::string UniqueSuffix() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::to_string(now) + "-" + std::to_string(std::random_device{}());
-}
-
 // A snapshot directory of its own, removed again when the test ends.
 // A CPUID dump of the corpus may stand in for the one source.txt names.
 class AssembledSnapshot {
 public:
-    explicit AssembledSnapshot(const std::string& name, const std::string& cpuid_instead = {})
-        : dir_(fs::temp_directory_path() / ("bw-golden-" + name + "-" + UniqueSuffix())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path source = kGoldenDir / name;
-        fs::copy_file(source / "machine.json", dir_ / "machine.json");
-        for (auto [file, corpus_path] : testing::GoldenSources(name)) {
-            if (file != "smbios.bin" && file != "cpuid.txt") {
-                ADD_FAILURE() << name << "/source.txt: unknown snapshot file \"" << file << "\"";
-                continue;
-            }
-            if (file == "cpuid.txt" && !cpuid_instead.empty()) corpus_path = cpuid_instead;
-            fs::copy_file(kCorpusDir / corpus_path, dir_ / file);
-        }
-        if (!cpuid_instead.empty() && !fs::exists(dir_ / "cpuid.txt"))
-            fs::copy_file(kCorpusDir / cpuid_instead, dir_ / "cpuid.txt");
+    explicit AssembledSnapshot(const std::string& name, const std::string& cpuid_instead = {}) : folder_("bw-golden-" + name) {
+        for (const std::string& file : testing::AssembleGoldenSnapshot(name, folder_.Path(), cpuid_instead))
+            ADD_FAILURE() << name << "/source.txt: unknown snapshot file \"" << file << "\"";
     }
-    ~AssembledSnapshot() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    const fs::path& Dir() const { return dir_; }
+    const fs::path& Dir() const { return folder_.Path(); }
 
 private:
-    fs::path dir_;
+    testing::TempFolder folder_;
 };
 
 class GoldenReport : public ::testing::TestWithParam<std::string> {

@@ -1,7 +1,6 @@
 // The Linux backend over a made-up root: the files an ordinary user can read of a laptop and its
 // disks, and the report composed from them.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "platform/null_backends.h"
 #include "report/run_sequence.h"
 #include "unit/support/as_ordinary_user.h"
+#include "unit/support/temp_folder.h"
 
 namespace bw::platform {
 namespace {
@@ -24,13 +24,10 @@ using testing::AsOrdinaryUser;
 class LinuxTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bw-linux-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        // Reachable by the ordinary user the tests act as.
         fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void Write(const fs::path& relative, std::string_view bytes, bool root_only = false) {
         const fs::path p = root_ / relative;
@@ -55,7 +52,8 @@ protected:
         return b;
     }
 
-    fs::path root_;
+    testing::TempFolder folder_{"bw-linux"};
+    const fs::path root_ = folder_.Path();
 };
 
 const std::vector<std::pair<std::string, std::string>> kLaptop = {

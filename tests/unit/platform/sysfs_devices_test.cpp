@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/sysfs_devices.h"
+#include "unit/support/temp_folder.h"
 
 namespace bw::platform::sysfs {
 namespace {
@@ -43,14 +44,10 @@ TEST(PciIds, NamesVendorAndDevice) {
 class DrmTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("bw_sysfs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "drm");
         Write(root / "pci.ids", kPciIds);
         ids = {root / "missing.ids", root / "pci.ids"};
     }
-    void TearDown() override { fs::remove_all(root); }
     static void Write(const fs::path& p, const std::string& text) {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
@@ -64,7 +61,8 @@ protected:
         Write(root / "drm" / name / "status", status + "\n");
         Write(root / "drm" / name / "modes", modes);
     }
-    fs::path root;
+    testing::TempFolder folder{"bw-sysfs"};
+    const fs::path root = folder.Path();
     std::vector<fs::path> ids;
 };
 

@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "../report/fake_platform.h"
 #include "platform/snapshot/snapshot_io.h"
 #include "record/record.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
+#include "unit/report/fake_platform.h"
+#include "unit/support/temp_folder.h"
 
 namespace bw::snapshot {
 namespace {
@@ -21,9 +22,8 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         testing::DesktopLog log;
         auto live = testing::MakeFakePlatform(live_machine, log);
 
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / std::string("bw_round_trip_").append(std::to_string(russian));
-        std::filesystem::remove_all(dir);
+        const testing::TempFolder folder("bw-round-trip");
+        const std::filesystem::path dir = folder.Path() / "snapshot";
         WriteSnapshot(RecordMachine(live->Get()), dir.string());
         const Machine replayed = ReadSnapshot(dir.string());
         auto replay = MakeSnapshotPlatform(replayed);
@@ -32,7 +32,6 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         EXPECT_EQ(report::ComposeReport(replay->Get(), russian), report::ComposeReport(live->Get(), russian));
         // Writing what was read gives the same files again.
         EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(RecordMachine(live->Get()).json));
-        std::filesystem::remove_all(dir);
     }
     report::SetUseRussian(false);
 }

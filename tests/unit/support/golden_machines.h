@@ -56,4 +56,24 @@ inline std::vector<GoldenSource> GoldenSources(const std::string& machine) {
     return sources;
 }
 
+// Lays a golden machine down in `dir` as a snapshot: its machine.json and the corpus files its
+// source.txt names. A corpus dump `cpuid_instead`, where given, stands in for cpuid.txt. Answers the
+// source.txt entries that name no snapshot file, which are left out.
+inline std::vector<std::string> AssembleGoldenSnapshot(const std::string& machine, const std::filesystem::path& dir,
+                                                       const std::string& cpuid_instead = {}) {
+    std::vector<std::string> unknown;
+    std::filesystem::copy_file(GoldenDir() / machine / "machine.json", dir / "machine.json");
+    for (auto [file, corpus_path] : GoldenSources(machine)) {
+        if (file != "smbios.bin" && file != "cpuid.txt") {
+            unknown.push_back(file);
+            continue;
+        }
+        if (file == "cpuid.txt" && !cpuid_instead.empty()) corpus_path = cpuid_instead;
+        std::filesystem::copy_file(CorpusDir() / corpus_path, dir / file);
+    }
+    if (!cpuid_instead.empty() && !std::filesystem::exists(dir / "cpuid.txt"))
+        std::filesystem::copy_file(CorpusDir() / cpuid_instead, dir / "cpuid.txt");
+    return unknown;
+}
+
 }  // namespace bw::testing

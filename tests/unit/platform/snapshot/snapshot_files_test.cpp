@@ -2,14 +2,13 @@
 // oversized files where the three files go, and saves that fail part way.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 
 #include "platform/snapshot/snapshot_io.h"
+#include "unit/support/temp_folder.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -28,20 +27,6 @@ namespace fs = std::filesystem;
 
 class SnapshotFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Test runs of several build trees share the temporary folder: each case gets a folder of its own.
-        dir_ = fs::temp_directory_path() /
-               ("bw_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-                std::to_string(std::random_device{}()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-    }
     void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
     static std::string Get(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -73,7 +58,8 @@ protected:
         m.cpuid_txt = "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n";
         return m;
     }
-    fs::path dir_;
+    testing::TempFolder folder_{"bw-files"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(SnapshotFiles, SaveReplacesAllThreeFilesAndLeavesNothingElse) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "unit/support/temp_folder.h"
+
 namespace bw::snapshot {
 namespace {
 
@@ -309,17 +311,11 @@ TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
 
 class SnapshotDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bw_snapshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     void Put(const char* name, const std::string& bytes) {
-        std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    std::filesystem::path dir_;
+    testing::TempFolder folder_{"bw-snapshot"};
+    const std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(SnapshotDir, WritesAndReadsAllThreeFiles) {
