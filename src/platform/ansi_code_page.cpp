@@ -49,6 +49,7 @@ char ByteOf(char32_t c, AnsiCodePage code_page) {
 
 char32_t CharacterOf(unsigned char byte, AnsiCodePage code_page) {
     if (byte < 0x80) return byte;
+    if (code_page == AnsiCodePage::Utf8) return kNoCharacter;
     if (code_page == AnsiCodePage::Windows1252) return kCp1252High[byte - 0x80];
     if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
     return kCp1251Low[byte - 0x80];
@@ -81,7 +82,10 @@ std::string Utf8ToAnsi(std::string_view utf8, AnsiCodePage code_page) {
             ++i;
             continue;
         }
-        out.push_back(ByteOf(DecodeSequence(utf8.substr(i), n), code_page));
+        if (code_page == AnsiCodePage::Utf8)
+            out.append(utf8.substr(i, n));
+        else
+            out.push_back(ByteOf(DecodeSequence(utf8.substr(i), n), code_page));
         i += n;
     }
     return out;

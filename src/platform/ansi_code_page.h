@@ -8,9 +8,12 @@
 
 namespace bw::platform {
 
-enum class AnsiCodePage { Windows1251, Windows1252 };
+// Utf8 is no code page but the texts as the system gave them: a run that keeps them (the JSON form on
+// Linux) hands them up in UTF-8, each byte outside a well-formed sequence made '?'.
+enum class AnsiCodePage { Windows1251, Windows1252, Utf8 };
 
-// The character of one byte; U+FFFD for bytes the code page leaves undefined.
+// The character of one byte; U+FFFD for bytes the code page leaves undefined (for Utf8, every byte
+// from 0x80 on: alone it is no character).
 char32_t CharacterOf(unsigned char byte, AnsiCodePage code_page);
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (no overlong forms, no
@@ -18,7 +21,8 @@ char32_t CharacterOf(unsigned char byte, AnsiCodePage code_page);
 std::size_t Utf8SequenceLength(std::string_view s);
 
 // UTF-8 text in the code page: each character it holds becomes its byte, each one it cannot hold
-// becomes '?', and so does every byte that is not part of a well-formed sequence.
+// becomes '?', and so does every byte that is not part of a well-formed sequence (for Utf8 only
+// those change).
 std::string Utf8ToAnsi(std::string_view utf8, AnsiCodePage code_page);
 
 }  // namespace bw::platform

@@ -30,6 +30,15 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page) {
     std::string out;
     out.reserve(bytes.size() * 2);
+    if (code_page == AnsiCodePage::Utf8) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::size_t n = platform::Utf8SequenceLength(bytes.substr(i));
+            if (n == 0) AppendUtf8(out, kNoCharacter);
+            else out.append(bytes.substr(i, n));
+            i += n == 0 ? 1 : n;
+        }
+        return out;
+    }
     for (char b : bytes) AppendUtf8(out, CharacterOf(static_cast<unsigned char>(b), code_page));
     return out;
 }

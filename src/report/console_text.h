@@ -14,7 +14,8 @@ constexpr AnsiCodePage ReportCodePage(bool russian) {
     return russian ? AnsiCodePage::Windows1251 : AnsiCodePage::Windows1252;
 }
 
-// Every byte to its character, UTF-8 encoded; bytes the code page leaves undefined become U+FFFD.
+// Every byte to its character, UTF-8 encoded; bytes the code page leaves undefined become U+FFFD
+// (from Utf8, the well-formed sequences stay and every other byte becomes U+FFFD).
 std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page);
 
 // What a Linux clipboard is given: UTF-8 with LF line breaks, nothing else changed or added.
