@@ -46,6 +46,8 @@ else()
   install(TARGETS brindlewox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  # The Ansible local-facts script, an example the operator copies to /etc/ansible/facts.d/.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/brindlewox.fact DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
