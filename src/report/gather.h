@@ -9,6 +9,7 @@
 #include "report/processor_questions.h"
 
 namespace bw::smbios { class TSmbiosReader; }
+namespace bw::probes { struct tresults_dv; }
 
 namespace bw::report {
 
@@ -29,6 +30,8 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
 std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
 std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks);
+// One disk's facts from its decoded record.
+DiskFacts GatherDisk(const probes::tresults_dv& record);
 std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
 
 // The Windows 9x processor listing; measures the clock exactly once.

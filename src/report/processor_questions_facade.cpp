@@ -1,7 +1,7 @@
-// The processor section's questions, each asked afresh through the process-wide facade.
+// The processor section's questions, each asked afresh through the run's processor facade.
 #include "cpu/facade.h"
 #include "cpu/values.h"
-#include "report/processor_facts.h"
+#include "report/processor_questions.h"
 
 namespace bw::report {
 namespace {
@@ -9,36 +9,32 @@ namespace {
 constexpr std::uint8_t kFirstProcessor = 0;
 constexpr std::uint32_t kHyperThreadingBit = 28;
 
-class FacadeFacts final : public ProcessorFacts {
+class FacadeAnswers final : public ProcessorQuestions {
 public:
-    std::string Name() override { return cpu::GlobalCpu().Processors(kFirstProcessor)->Name()->Name(); }
-    unsigned Count() override { return cpu::GlobalCpu().ProcessorCount()->Count()->Value(); }
-    std::string CountText() override { return cpu::GlobalCpu().ProcessorCount()->Count()->AsText(); }
+    explicit FacadeAnswers(const cpu::TCpuFacade& facade) : facade_(facade) {}
+    std::string Name() override { return facade_.Processors(kFirstProcessor)->Name()->Name(); }
+    std::uint32_t Count() override { return facade_.ProcessorCount()->Count()->Value(); }
     bool HyperThreading() override {
-        return cpu::GlobalCpu()
-            .Processors(kFirstProcessor)
+        return facade_.Processors(kFirstProcessor)
             ->Features()
             ->Standard()
             ->Feature(kHyperThreadingBit)
             ->Available()
             ->Value();
     }
-    std::string SpeedText() override {
-        return cpu::GlobalCpu().Processors(kFirstProcessor)->Speed()->Speed()->AsSpeed();
+    std::uint32_t SpeedMhz() override { return facade_.Processors(kFirstProcessor)->Speed()->Speed()->Value(); }
+    std::uint32_t Signature() override {
+        return facade_.Processors(kFirstProcessor)->Signature()->Signature()->Value();
     }
-    std::string SignatureText() override {
-        return cpu::GlobalCpu().Processors(kFirstProcessor)->Signature()->AsText();
-    }
+
+private:
+    const cpu::TCpuFacade& facade_;
 };
 
 }  // namespace
 
-std::unique_ptr<ProcessorFacts> FacadeProcessorFacts(platform::Platform& platform) {
-    // The facade answers for the machine this report describes, live or recorded.
-    cpu::BindCpuAccess(platform.cpu);
-    // The speed text ("%1.1n GHz") uses the separators of the described machine's user locale.
-    cpu::SetNumberFormat(platform.system.UserLocaleFormat());
-    return std::make_unique<FacadeFacts>();
+std::unique_ptr<ProcessorQuestions> FacadeQuestions(const cpu::TCpuFacade& facade) {
+    return std::make_unique<FacadeAnswers>(facade);
 }
 
 }  // namespace bw::report

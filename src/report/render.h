@@ -15,7 +15,7 @@ namespace bw::report {
 // How the facts are written.
 struct TextStyle {
     bool russian = false;            // the language; the bytes are Windows-1251 for Russian, else Windows-1252
-    platform::LocaleFormat locale;   // the described machine's short-date picture and number separators
+    platform::LocaleFormat locale = {};  // the described machine's short-date picture and number separators
 };
 
 // The whole report, as it goes to the clipboard: the sections in their order, the report-wide
