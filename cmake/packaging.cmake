@@ -46,7 +46,8 @@ else()
   install(TARGETS brindlewox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-  # The Ansible local-facts script, an example the operator copies to /etc/ansible/facts.d/.
+  # The schema of --json, and the Ansible local-facts script the operator copies to /etc/ansible/facts.d/.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/report.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/brindlewox.fact DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)

@@ -16,7 +16,9 @@
 #include "record/record.h"
 #include "report/console_text.h"
 #include "report/int_clipboard.h"
+#include "report/gather.h"
 #include "report/listings.h"
+#include "report/render_json.h"
 #include "report/run_sequence.h"
 
 #ifndef BRINDLEWOX_VERSION
@@ -30,9 +32,16 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// Linux hands its texts and command line up in UTF-8; Windows in its ANSI code page.
+#ifdef _WIN32
+constexpr bool kJsonTextsStayUtf8 = false;
+#else
+constexpr bool kJsonTextsStayUtf8 = true;
+#endif
+
 constexpr std::string_view kUsage =
     "Usage: brindlewox [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n"
-    "                  [--private] [--smbios-list] [--cpu[=N]] [--help] [--version]\n"
+    "                  [--private] [--smbios-list] [--cpu[=N]] [--json] [--help] [--version]\n"
     "Prints a summary of this computer's hardware and operating system.\n"
     "\n"
     "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale;\n"
@@ -48,6 +57,9 @@ constexpr std::string_view kUsage =
     "  --cpu                list what is known of the logical processors instead of the report,\n"
     "                       processors that answer alike once (\"Processors 0-15:\")\n"
     "  --cpu=N              the same for logical processor N alone (counting from 0)\n"
+    "  --json               print the report's facts as one JSON object (UTF-8) instead of the\n"
+    "                       report; the same in either language, so --lang has no effect on it;\n"
+    "                       with --private a serial number reads \"--\"\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -57,8 +69,21 @@ struct Options {
     std::optional<bool> russian;
     std::optional<std::string> snapshot, save_snapshot;
     std::optional<std::string> cpu_index;  // --cpu=N as written: digits, checked against the count later
-    bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, help = false,
-         version = false;
+    bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, json = false,
+         help = false, version = false;
+};
+
+// Options that print something other than --json does, or print it otherwise, and why.
+struct JsonConflict {
+    std::string_view option;
+    bool Options::*given;
+    std::string_view why;
+};
+constexpr JsonConflict kJsonConflicts[] = {
+    {"--raw", &Options::raw, "--raw writes the report's clipboard bytes, --json the facts"},
+    {"--copy", &Options::copy, "the clipboard takes the report, not its facts"},
+    {"--smbios-list", &Options::smbios_list, "each prints in place of the report"},
+    {"--cpu", &Options::cpu, "each prints in place of the report"},
 };
 
 // The options, or the first thing wrong with the command line (the reading stops there).
@@ -123,6 +148,8 @@ bw::base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& 
                 once(o.cpu_index, std::string(n));
             }
             o.cpu = true;
+        } else if (arg == "--json") {
+            flag(o.json);
         } else if (arg == "--help" || arg == "-h") {
             flag(o.help);
         } else if (arg == "--version") {
@@ -133,6 +160,12 @@ bw::base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& 
             fail("unexpected argument '" + std::string(arg) + "'");
         }
     }
+    if (problem.empty() && o.json)
+        for (const JsonConflict& c : kJsonConflicts)
+            if (o.*c.given) {
+                fail("--json and " + std::string(c.option) + " cannot be given together: " + std::string(c.why));
+                break;
+            }
     // Saving over the snapshot being read would replace what it holds with what its replay answers.
     if (problem.empty() && o.snapshot && o.save_snapshot &&
         (*o.snapshot == *o.save_snapshot || bw::snapshot::SameDirectory(*o.snapshot, *o.save_snapshot)))
@@ -189,10 +222,16 @@ int Run(const Options& o) {
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
         // The live machine hands its texts up in the report's code page, so the language comes
-        // first, from the same locale the platform answers.
-        russian =
-            o.russian.value_or(bw::report::DecideRussian(bw::platform::MakeNativeSystemInfo()->UserDefaultLcid(), {}));
-        holder = bw::platform::MakeNativePlatform({.text_code_page = bw::report::ReportCodePage(russian)});
+        // first, from the same locale the platform answers. The JSON takes Linux's texts in the
+        // UTF-8 the system gave, except where they are also recorded: a snapshot holds them in the
+        // locale's code page, whatever the language.
+        const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
+        russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
+        const bool utf8 = kJsonTextsStayUtf8 && o.json && !o.save_snapshot;
+        const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
+        holder = bw::platform::MakeNativePlatform(
+            {.text_code_page = utf8 ? bw::platform::AnsiCodePage::Utf8
+                                    : bw::report::ReportCodePage(o.json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -205,7 +244,16 @@ int Run(const Options& o) {
     std::string text;
     bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
-    if (listing) {
+    if (o.json) {
+        const bool utf8 = kJsonTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
+        const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
+        const bw::report::JsonOrigin origin{
+            .program_version = BRINDLEWOX_VERSION,
+            .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
+            .texts = utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
+            .snapshot_path = kJsonTextsStayUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
+        text = bw::report::RenderJson(bw::report::GatherReport(platform), origin);
+    } else if (listing) {
         // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
@@ -239,7 +287,8 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (!listing) printed = Print(text, o.raw, russian);
+    if (o.json) printed = bw::platform::WriteConsoleText(text);
+    else if (!listing) printed = Print(text, o.raw, russian);
     if (!printed) {
         Fail("cannot write to standard output");
         return kExitFailure;

@@ -267,7 +267,10 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
 }
 
 std::string WindowsDescription(platform::OsVersionSource& os, platform::Registry& registry, bool with_version) {
-    auto p = ReadWindowsVersion(os, registry);
+    return WindowsDescription(ReadWindowsVersion(os, registry), with_version);
+}
+
+std::string WindowsDescription(const std::optional<WindowsVersionParts>& p, bool with_version) {
     if (!p) return "unknown";
     std::string out = p->name;
     if (with_version && !IsBlankText(p->version)) {

@@ -20,6 +20,8 @@ std::optional<WindowsVersionParts> ReadWindowsVersion(platform::OsVersionSource&
 
 // The report's line: "unknown" when the version cannot be read.
 std::string WindowsDescription(platform::OsVersionSource& os, platform::Registry& registry, bool with_version);
+// The same line of parts already read.
+std::string WindowsDescription(const std::optional<WindowsVersionParts>& parts, bool with_version);
 
 // The version word and Version text that a "ver" output gives for a 6.2 record (the markers " 6.2",
 // " 6.3", " 10") or, with `fallback_only`, for a major the naming does not know.

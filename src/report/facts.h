@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "osinfo/windows_version.h"
 #include "report/short_date.h"
 
 namespace bw::report {
@@ -185,6 +186,8 @@ struct LinuxSystemFacts {
 struct OperatingSystemFacts {
     std::optional<LinuxSystemFacts> linux_system;  // on Linux
     std::string windows_description;               // otherwise: the Windows version as named
+    // The parts the description is made of; absent where the version cannot be read ("unknown").
+    std::optional<osinfo::WindowsVersionParts> windows_parts;
     std::optional<CivilDate> install_date;         // full form, from the registry
     bool wine = false;                             // a Windows host that is Wine
 };

@@ -121,7 +121,9 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);
-    facts.windows_description = osinfo::WindowsDescription(os, registry, true);
+    // Read once: the naming may run the command interpreter.
+    facts.windows_parts = osinfo::ReadWindowsVersion(os, registry);
+    facts.windows_description = osinfo::WindowsDescription(facts.windows_parts, true);
     return facts;
 }
 

@@ -46,8 +46,9 @@ std::string JsonString(std::string_view bytes, platform::AnsiCodePage code_page)
     return out;
 }
 
-std::string IsoDate(std::int64_t days) {
-    const CivilDate d = DateFromDays(days);
+std::string IsoDate(std::int64_t days) { return IsoDate(DateFromDays(days)); }
+
+std::string IsoDate(const CivilDate& d) {
     return Digits(d.year, 4) + "-" + Digits(d.month, 2) + "-" + Digits(d.day, 2);
 }
 
@@ -93,9 +94,11 @@ void JsonWriter::Close() {
     first_ = false;
 }
 
-void JsonWriter::Text(std::string_view key, std::string_view bytes) {
+void JsonWriter::Text(std::string_view key, std::string_view bytes) { Text(key, bytes, texts_); }
+
+void JsonWriter::Text(std::string_view key, std::string_view bytes, platform::AnsiCodePage code_page) {
     Start(key);
-    out_ += JsonString(bytes, texts_);
+    out_ += JsonString(bytes, code_page);
 }
 
 void JsonWriter::Number(std::string_view key, std::int64_t value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ansi_code_page.h"
+#include "report/short_date.h"
 
 namespace bw::report {
 
@@ -15,8 +16,9 @@ namespace bw::report {
 // as U+FFFD.
 std::string JsonString(std::string_view bytes, platform::AnsiCodePage code_page);
 
-// "YYYY-MM-DD" of a day count from 1 January 1970.
+// "YYYY-MM-DD" of a day count from 1 January 1970, and of a calendar date.
 std::string IsoDate(std::int64_t days);
+std::string IsoDate(const CivilDate& date);
 
 class JsonWriter {
 public:
@@ -27,6 +29,7 @@ public:
     void OpenArray(std::string_view key);
     void Close();  // the innermost open object or array
     void Text(std::string_view key, std::string_view bytes);
+    void Text(std::string_view key, std::string_view bytes, platform::AnsiCodePage code_page);  // not the texts' own
     void Number(std::string_view key, std::int64_t value);
     void Boolean(std::string_view key, bool value);
 

@@ -34,6 +34,14 @@ expect(2 "option --lang needs a value" --lang)
 expect(2 "option --raw takes no value" --raw=yes)
 expect(2 "option --lang is given twice" --lang en --lang=ru)
 expect(1 "not a snapshot directory" --snapshot "${WORK}/absent")
+# --json prints the facts in place of the report: what prints the report otherwise, or something
+# else, cannot stand beside it; the message names both, in either order on the command line.
+foreach(other --raw --copy --smbios-list --cpu --cpu=0)
+  string(REGEX REPLACE "=.*" "" named "${other}")
+  expect(2 "^brindlewox[^:]*: --json and ${named} cannot be given together: [^\n]+\n$" --json ${other})
+  expect(2 "--json and ${named} cannot be given together" ${other} --json)
+endforeach()
+expect(2 "option --json takes no value" --json=yes)
 # The file is named with the platform's separator (a backslash on Windows).
 expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${WORK}/bad")
 
