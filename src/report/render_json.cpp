@@ -25,7 +25,7 @@ void TextIf(JsonWriter& w, std::string_view key, const std::optional<std::string
 
 void WriteComputer(JsonWriter& w, const ReportFacts& facts) {
     w.OpenObject("computer");
-    w.Text("name", facts.computer_name);
+    TextIf(w, "name", facts.computer_name);
     if (facts.computer) {
         const ComputerLineFacts& line = facts.computer->line;
         TextIf(w, "chassis", line.chassis_type);
@@ -62,7 +62,7 @@ void WriteBoard(JsonWriter& w, const ComputerFacts& computer) {
 void WriteProcessor(JsonWriter& w, const ProcessorFacts& p) {
     w.OpenObject("processors");
     w.Number("count", p.packages);
-    w.Text("name", p.name);
+    TextIf(w, "name", p.name);
     w.Number("speed_mhz", p.current_speed_mhz);
     if (p.cores) {
         w.Number("cores", p.cores->cores);
@@ -85,7 +85,7 @@ void WriteProcessor9x(JsonWriter& w, const Processor9xFacts& p) {
     // The listing counts the processors only where there is more than one package.
     const std::uint32_t packages = p.hyper_threading ? p.logical_processors >> 1 : p.logical_processors;
     if (packages > 1) w.Number("logical_processors", p.logical_processors);
-    w.Text("name", p.name);
+    TextIf(w, "name", p.name);
     w.Boolean("hyper_threading", p.hyper_threading);
     w.Number("speed_mhz", p.speed_mhz);
     w.Number("family", p.family);
@@ -114,7 +114,7 @@ void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
         w.OpenArray("modules");
         for (const MemoryModuleFacts& d : *m.modules) {
             w.OpenObject();
-            w.Text("locator", d.locator);
+            TextIf(w, "locator", d.locator);
             w.Number("size_mb", d.size_mb);
             if (d.detail) {
                 if (d.detail->speed_mhz) w.Number("speed_mhz", *d.detail->speed_mhz);
@@ -134,7 +134,7 @@ void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
 
 void WriteVideo(JsonWriter& w, const VideoFacts& v) {
     w.OpenObject("video");
-    w.Text("adapter", v.adapter);
+    TextIf(w, "adapter", v.adapter);
     if (v.memory_mb) w.Number("memory_mb", *v.memory_mb);
     w.Number("max_width_px", v.max_width);
     w.Number("max_height_px", v.max_height);
@@ -146,10 +146,10 @@ void WriteSlots(JsonWriter& w, const std::vector<SlotFacts>& slots) {
     w.OpenArray("slots");
     for (const SlotFacts& s : slots) {
         w.OpenObject();
-        w.Text("designation", s.designation);
+        TextIf(w, "designation", s.designation);
         TextIf(w, "type", s.type);
         TextIf(w, "bus_width", s.bus_width);
-        w.Text("usage", s.usage);
+        TextIf(w, "usage", s.usage);
         w.Close();
     }
     w.Close();
@@ -171,7 +171,7 @@ void WriteDisks(JsonWriter& w, const std::vector<DiskFacts>& disks) {
                 w.Number("buffer_mb", *d.buffer_bytes >> 20);
         }
         TextIf(w, "vendor", d.vendor);
-        w.Text("model", d.product);
+        TextIf(w, "model", d.product);
         TextIf(w, "firmware", d.firmware);
         TextIf(w, "serial", d.serial);
         w.Close();
@@ -181,7 +181,7 @@ void WriteDisks(JsonWriter& w, const std::vector<DiskFacts>& disks) {
 
 void WriteBattery(JsonWriter& w, const BatteryFacts& b) {
     w.OpenObject("battery");
-    w.Text("chemistry", b.chemistry);
+    TextIf(w, "chemistry", b.chemistry);
     TextIf(w, "manufacture_date", b.manufacture_date);
     w.Close();
 }
@@ -211,7 +211,7 @@ void WriteBios(JsonWriter& w, const BiosFacts& b) {
 void WriteOperatingSystem(JsonWriter& w, const OperatingSystemFacts& os) {
     w.OpenObject("os");
     if (os.linux_system) {
-        w.Text("name", CollapseSpaces(Trim(os.linux_system->pretty_name + " " + Number(os.linux_system->bits) + "-bit")));
+        TextIf(w, "name", CollapseSpaces(Trim(os.linux_system->pretty_name) + " " + Number(os.linux_system->bits) + "-bit"));
         TextIf(w, "version", os.linux_system->kernel);
     } else if (os.windows_parts && !Trim(os.windows_parts->name).empty()) {
         // The description's pieces: the name (with the architecture), the version, the service level.
@@ -219,7 +219,7 @@ void WriteOperatingSystem(JsonWriter& w, const OperatingSystemFacts& os) {
         TextIf(w, "version", os.windows_parts->version);
         TextIf(w, "service_pack", os.windows_parts->service_pack);
     } else {
-        w.Text("name", CollapseSpaces(Trim(os.windows_description)));
+        TextIf(w, "name", CollapseSpaces(os.windows_description));
     }
     if (os.install_date) w.Text("install_date", IsoDate(*os.install_date));
     w.Boolean("wine", os.wine);

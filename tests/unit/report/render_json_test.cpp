@@ -45,6 +45,8 @@ ReportFacts FullMachine() {
          .firmware = std::nullopt, .serial = std::nullopt},
         {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = "ATA", .product = "BIG",
          .firmware = "1.0", .serial = "X"},
+        {.size_bytes = 0, .buffer_bytes = std::nullopt, .vendor = std::nullopt, .product = "",
+         .firmware = std::nullopt, .serial = "Y"},  // a drive that names nothing
     };
     f.bios.bios_key = BiosFacts::BiosKey{.vendor = "Acme BIOS", .version = "1.07", .release_date = std::nullopt};
     f.os.windows_description = "Windows 10 Pro 64-bit  10.0.19045";
@@ -74,6 +76,8 @@ TEST(RenderJson, NumbersInTheReportsUnitsAndAbsentPiecesLeftOut) {
     // A small module has neither speed, width nor serial; a large one without a speed has no speed.
     EXPECT_TRUE(Has(json, "{\n        \"locator\": \"A2\",\n        \"size_mb\": 128,\n        \"maker\": \"Old\"\n      }"));
     EXPECT_TRUE(Has(json, "\"size_mb\": 16384,\n        \"data_width_bits\": 64,"));
+    EXPECT_TRUE(Has(json, "{\n      \"size_mb\": 0,\n      \"serial\": \"Y\"\n    }"));
+    EXPECT_FALSE(Has(json, "\"\""));  // no empty text anywhere
     EXPECT_TRUE(Has(json, "\"max_width_px\": 0,\n    \"max_height_px\": 0"));
     EXPECT_TRUE(Has(json, "\"wine\": false\n  }\n}\n"));
 }
