@@ -10,6 +10,8 @@
 
 #include "platform/backends.h"
 #include "platform/null_backends.h"
+#include "report/gather.h"
+#include "report/render_json.h"
 #include "report/run_sequence.h"
 #include "unit/support/as_ordinary_user.h"
 #include "unit/support/temp_folder.h"
@@ -146,6 +148,19 @@ TEST_F(LinuxTree, IdentityTextsAndTheReleaseNameComeInTheReportsCodePage) {
         EXPECT_NE(report.find(std::string("BIOS\r\n") + bios), std::string::npos) << report;
         EXPECT_NE(report.find(std::string(os) + " "), std::string::npos) << report;
     }
+}
+
+// The JSON takes the same files' texts in the UTF-8 they hold, whatever either code page could say.
+TEST_F(LinuxTree, TheJsonKeepsTheSystemsUtf8) {
+    WriteDmiId({{"sys_vendor", "F\xC3\xBCjitsu \xD0\x9A"}, {"bios_vendor", "\xD0\x90\xD0\x9C\xD0\x98 \xE2\x82\xAC"}});
+    Write("usr/lib/os-release", "PRETTY_NAME='\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux \xC3'\n");
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Utf8));
+    const std::string json = report::RenderJson(
+        report::GatherReport(holder->Get()),
+        {.program_version = "1", .snapshot = std::nullopt, .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
+    EXPECT_NE(json.find("\"vendor\": \"\xD0\x90\xD0\x9C\xD0\x98 \xE2\x82\xAC\""), std::string::npos) << json;
+    // A byte of no UTF-8 sequence is the only change.
+    EXPECT_NE(json.find("\"name\": \"\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux ? "), std::string::npos) << json;
 }
 
 // IDENTIFY DEVICE words as the ATA information page holds them after its 60 header bytes.
