@@ -6,11 +6,18 @@
 
 namespace bw::platform {
 
+// How a write to standard output went: true when every byte was written, else false with the
+// system's reason ("No space left on device").
+struct OutputWritten {
+    std::string failure;
+    explicit operator bool() const { return failure.empty(); }
+};
+
 // Writes UTF-8 text so the terminal shows it (Windows: wide-character console output, or the UTF-8
-// bytes when standard output is redirected). False when the write fails.
-bool WriteConsoleText(std::string_view utf8);
-// Writes the bytes unchanged (no line-break translation). False when the write fails.
-bool WriteRawBytes(std::string_view bytes);
+// bytes when standard output is redirected).
+OutputWritten WriteConsoleText(std::string_view utf8);
+// Writes the bytes unchanged (no line-break translation).
+OutputWritten WriteRawBytes(std::string_view bytes);
 
 struct CopyProblem {
     bool reachable = false;  // false: no display or no client program; true: the client failed

@@ -107,10 +107,15 @@ Outcome RunClient(const Client& client, std::string_view text, std::string& reas
     return Outcome::Done;
 }
 
+OutputWritten WriteStandardOutput(std::string_view bytes) {
+    if (WriteAll(STDOUT_FILENO, bytes)) return {};
+    return {std::strerror(errno)};
+}
+
 }  // namespace
 
-bool WriteConsoleText(std::string_view utf8) { return WriteAll(STDOUT_FILENO, utf8); }
-bool WriteRawBytes(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+OutputWritten WriteConsoleText(std::string_view utf8) { return WriteStandardOutput(utf8); }
+OutputWritten WriteRawBytes(std::string_view bytes) { return WriteStandardOutput(bytes); }
 
 std::optional<CopyProblem> CopyWithClipboardClient(std::string_view utf8) {
     const std::array<Client, 3> clients{{
