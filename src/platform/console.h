@@ -1,5 +1,6 @@
 // The console tools' output: standard output and, on Linux, the desktop clipboard through a client program.
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,13 @@ struct CopyProblem {
     std::string reason;      // one line
 };
 
+// How long a clipboard client may take before it is stopped and the copy given up.
+inline constexpr std::chrono::milliseconds kClipboardDeadline{5000};
+
 // Linux: hands UTF-8 text to the Wayland or X clipboard through wl-copy, xclip or xsel, whichever is
-// installed and has a display. Empty on success.
-std::optional<CopyProblem> CopyWithClipboardClient(std::string_view utf8);
+// installed (found by an absolute path along PATH) and has a display. Empty on success; a client
+// that fails is named with what it said on standard error.
+std::optional<CopyProblem> CopyWithClipboardClient(std::string_view utf8,
+                                                   std::chrono::milliseconds deadline = kClipboardDeadline);
 
 }  // namespace bw::platform

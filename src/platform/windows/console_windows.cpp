@@ -61,7 +61,7 @@ OutputWritten WriteRawBytes(std::string_view bytes) {
     return WriteBytes(out, bytes);
 }
 
-std::optional<CopyProblem> CopyWithClipboardClient(std::string_view) {
+std::optional<CopyProblem> CopyWithClipboardClient(std::string_view, std::chrono::milliseconds) {
     return CopyProblem{false, "the Windows clipboard is used directly, not through a client program"};
 }
 
