@@ -301,9 +301,18 @@ private:
 
         if (::renameat2(parent, fresh.c_str(), parent, name.c_str(), RENAME_EXCHANGE) != 0) {
             const int error = errno;
-            if (error == EINVAL || error == ENOSYS || error == EXDEV || error == ENOTSUP) {
-                why = error == EXDEV ? "the folder is a mount point" : "the file system cannot exchange two folders in one step";
-                return false;  // the cleanup removes the fresh folder
+            // Nothing has changed; the cleanup removes the fresh folder.
+            if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+                why = "the file system cannot exchange two folders in one step";
+                return false;
+            }
+            if (error == EXDEV || error == EBUSY) {
+                why = "the folder is a mount point";
+                return false;
+            }
+            if (error == EPERM || error == EACCES) {  // e.g. another user's folder in a sticky one
+                why = "the folder cannot be exchanged here: " + Reason(error);
+                return false;
             }
             Fail(path_ + ": cannot put the new files in place: " + Reason(error) + " (the snapshot directory is left as it was)");
         }
