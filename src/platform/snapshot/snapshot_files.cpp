@@ -70,10 +70,13 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Machine ReadSnapshot(const std::string& dir) {
-    const dir::Directory folder = OpenSnapshot(dir);
+namespace {
+
+// One reading of the three files of the folder as it is opened now.
+Machine ReadOnce(const dir::Directory& folder, const std::string& dir, const ReadStep& after_file) {
     Machine machine;
     const auto json_text = ReadFile(folder, kJsonFile);
+    if (after_file) after_file(kJsonFile);
     if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
     if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
@@ -82,17 +85,45 @@ Machine ReadSnapshot(const std::string& dir) {
         if (const auto block = platform::RawBlockFromSmbiosBin(*machine.smbios_bin); !block)
             throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + block.Reason());
     }
+    if (after_file) after_file(kSmbiosFile);
     if (auto text = ReadFile(folder, kCpuidFile)) {
         // A dump of which nothing can be read would replay as a processor answering zeros everywhere.
         if (!HoldsRegisters(ParseCpuidDump(*text)))
             throw SnapshotError(folder.PathOf(kCpuidFile) + ": no CPUID register line in a form this program reads");
         machine.cpuid_txt = std::move(*text);
     }
+    if (after_file) after_file(kCpuidFile);
     // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
     if (!json_text && !machine.smbios_bin && !machine.cpuid_txt)
         throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
                             std::string(kSmbiosFile) + " and " + std::string(kCpuidFile));
     return machine;
+}
+
+// Whether the path still leads to the folder that was read.
+bool StillTheFolder(const dir::Directory& folder, const std::string& dir) {
+    std::string reason;
+    bool missing = false;
+    const auto now = dir::Directory::Open(dir, reason, missing);
+    const auto id = folder.Id();
+    return !id || (now && now->Id() == id);
+}
+
+}  // namespace
+
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file) {
+    // A save puts a whole new folder in the old one's place and then empties the old one: a read
+    // that met the old folder may find some of its files gone. It is read again from the new folder
+    // then; the folder a read ends with is the one that stood at the path all through it.
+    for (int attempt = 0;; ++attempt) {
+        const dir::Directory folder = OpenSnapshot(dir);
+        try {
+            Machine machine = ReadOnce(folder, dir, after_file);
+            if (attempt == 3 || StillTheFolder(folder, dir)) return machine;
+        } catch (const SnapshotError&) {
+            if (attempt == 3 || StillTheFolder(folder, dir)) throw;
+        }
+    }
 }
 
 std::string WriteSnapshot(const Machine& machine, const std::string& dir, const SaveOptions& options) {

@@ -26,7 +26,10 @@ std::string MachineJsonText(const MachineJson& json);
 // Reads every file of a snapshot directory; a file of which nothing stands at its name is an absent
 // part. Anything else that cannot be read (a dangling link, a folder the user may not search, a
 // fifo, a file over its cap) is an error naming the file and the reason.
-Machine ReadSnapshot(const std::string& dir);
+// A read that meets a save in between is read again, so it gives the old snapshot or the new one,
+// whole. `after_file` is told each file read (a seam for tests that save meanwhile).
+using ReadStep = std::function<void(std::string_view)>;
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file = {});
 struct SaveOptions {
     // The snapshot folder the machine was read from, if any: a save never replaces it, by whatever
     // path it is reached.

@@ -370,6 +370,26 @@ TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
     }
 }
 
+// A read that a save overtakes (the old folder emptied after the exchange, under the reader) reads
+// the new snapshot whole, never the old one's first file with nothing after it.
+TEST_F(SnapshotFiles, AReadOvertakenByASaveGivesOneWholeSnapshot) {
+    const fs::path snap = dir_ / "snap";
+    Machine old = SmallMachine();
+    old.json.computer_name = "OLD";
+    WriteSnapshot(old, snap.string());
+    bool saved = false;
+    const Machine m = ReadSnapshot(snap.string(), [&](std::string_view file) {
+        if (file == "machine.json" && !saved) {
+            saved = true;
+            EXPECT_EQ(WriteSnapshot(SmallMachine(), snap.string()), "");
+        }
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(m.json.computer_name, "NEW");
+    EXPECT_TRUE(m.smbios_bin.has_value());
+    EXPECT_TRUE(m.cpuid_txt.has_value());
+}
+
 // What saves file by file leave inside the folder is never read, and the next save removes it.
 TEST_F(SnapshotFiles, LeftoversOfAnEarlierSaveAreNeverRead) {
     const fs::path snap = dir_ / "snap";
