@@ -139,7 +139,9 @@ std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::si
     for (std::uint8_t at : k.texts) {
         const std::uint8_t number = number_at(at);
         if (number == 0) continue;
-        if (number > pieces.size()) {
+        // An empty string (a set that opens with a NUL) cannot stand in a rebuilt set; number 0
+        // reads the same empty text.
+        if (number > pieces.size() || pieces[number - 1].begin == pieces[number - 1].end) {
             out[at] = 0;
             continue;
         }
@@ -147,7 +149,7 @@ std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::si
         out[at] = renumbered[number];
     }
     if (const std::uint8_t number = number_at(k.masked); number != 0) {
-        if (number > pieces.size()) {
+        if (number > pieces.size() || pieces[number - 1].begin == pieces[number - 1].end) {
             out[k.masked] = 0;
         } else {
             const std::string serial = text_of(number);

@@ -78,6 +78,12 @@ TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte
     EXPECT_EQ(same.size() + 2, plain.size());
     EXPECT_EQ(MaskSmbiosBlock(std::vector<std::uint8_t>{0, 2}), (std::vector<std::uint8_t>{0, 2}));
 
+    // A set that opens with a NUL: its empty first string cannot stand in a rebuilt set.
+    const auto empty_first = TableBuilder().Add(2, 2, Fields(0x08).U8(0x04, 1).U8(0x05, 2).U8(0x07, 1), {"", "Board"}).Raw();
+    const auto rebuilt = MaskSmbiosBlock(empty_first);
+    EXPECT_EQ(MaskSmbiosBlock(rebuilt), rebuilt);
+    EXPECT_EQ(Text(smbios::TSmbiosReader(rebuilt).BaseBoardInfo()[0].ProductText()), "Board");
+
     // A serial shared with the maker gets a string of its own, and an asset tag that pointed one past
     // the set is gone; masking again changes nothing.
     const auto dangling = TableBuilder().Add(17, 0x11, Fields(0x1B).U8(0x17, 1).U8(0x18, 1).U8(0x19, 2), {"Hynix"}).Raw();
