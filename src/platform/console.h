@@ -14,8 +14,8 @@ struct OutputWritten {
     explicit operator bool() const { return failure.empty(); }
 };
 
-// Writes UTF-8 text so the terminal shows it (Windows: wide-character console output, or the UTF-8
-// bytes when standard output is redirected).
+// Writes UTF-8 text so the terminal shows it (Windows: wide-character console output, else bytes in
+// the console's output code page, or the UTF-8 bytes when standard output is redirected).
 OutputWritten WriteConsoleText(std::string_view utf8);
 // Writes the bytes unchanged (no line-break translation).
 OutputWritten WriteRawBytes(std::string_view bytes);
