@@ -2,8 +2,9 @@
 // never through a symbolic link, and what is missing is made on the way, owner-only. The new files
 // go into a fresh hidden folder beside the snapshot folder, flushed to the disk, and the two
 // folders are then exchanged in one step: at every instant the snapshot folder holds the old
-// snapshot or the new one, whole, whatever kills the save. The old folder is removed afterwards;
-// what a save cut short leaves beside it (".NAME.<unique>.new" or ".old") the next save removes.
+// snapshot or the new one, whole, whatever kills the save. The old folder, now at the fresh name,
+// is removed afterwards; what a save cut short leaves beside it (".NAME.<unique>.new", with the new
+// files or, after the exchange, the old ones) the next save removes.
 #ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
@@ -249,7 +250,7 @@ private:
         const auto names = Names(parent);
         if (!names) return;
         for (const std::string& entry : *names)
-            if (IsFreshName(entry, name, "new") || IsFreshName(entry, name, "old"))
+            if (IsFreshName(entry, name, "new"))
                 RemoveSaveFolder(parent, entry, files_, std::nullopt);
     }
 
