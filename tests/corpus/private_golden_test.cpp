@@ -157,7 +157,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(platform::Platform& pla
     out.emplace_back("report (English)", report::ComposeReport(platform, false));
     out.emplace_back("report (Russian)", report::ComposeReport(platform, true));
     out.emplace_back("--cpu", report::CpuListing(platform));
-    const snapshot::Machine saved = snapshot::RecordMachine(platform);
+    const snapshot::Machine saved = record::RecordMachine(platform);
     out.emplace_back("machine.json", snapshot::MachineJsonText(saved.json));
     if (saved.smbios_bin) out.emplace_back("smbios.bin", std::string(saved.smbios_bin->begin(), saved.smbios_bin->end()));
     if (saved.cpuid_txt) out.emplace_back("cpuid.txt", *saved.cpuid_txt);
@@ -168,20 +168,13 @@ bool Holds(const std::vector<std::pair<std::string, std::string>>& outputs, cons
     return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return o.second.find(text) != std::string::npos; });
 }
 
-class PrivateGolden : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override {
-        cpu::ResetCpuBinding();
-        report::SetUseRussian(false);
-    }
-};
+class PrivateGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PrivateGolden, NoSerialNorTheNameLeaves) {
     const Planted planted = Plant(LoadGolden(GetParam()));
 
     auto plain = snapshot::MakeSnapshotPlatform(planted.machine);
     const auto plain_outputs = Outputs(plain->Get());
-    cpu::ResetCpuBinding();
     auto filtered = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(planted.machine));
     const auto private_outputs = Outputs(filtered->Get());
 
