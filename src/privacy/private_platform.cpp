@@ -93,7 +93,8 @@ public:
                     inner_->Get().registry,
                     inner_->Get().rom,
                     disks_,
-                    inner_->Get().os} {}
+                    inner_->Get().os,
+                    inner_->Get().topology} {}
     Platform& Get() override { return platform_; }
 
 private:

@@ -193,7 +193,8 @@ std::map<std::string, std::string> SmbiosReferences() {
     platform::NullRom rom;
     platform::NullDisks disks;
     platform::NullOsVersion os;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os};
+    platform::NullProcessorTopology topology;
+    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
     SetUseRussian(false);
 
     std::map<std::string, std::string> blocks;

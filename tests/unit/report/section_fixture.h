@@ -36,8 +36,9 @@ protected:
         auto display = snapshot::MakeDisplayReplay(machine);
         auto registry = snapshot::MakeRegistryReplay(machine);
         auto rom = snapshot::MakeRomReplay(machine);
+        auto topology = snapshot::MakeProcessorTopologyReplay(machine);
         platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display,
-                             registry_override ? *registry_override : *registry, *rom, disks, os};
+                             registry_override ? *registry_override : *registry, *rom, disks, os, *topology};
         std::string out;
         report::ReportContext ctx{p, out, with_reader ? reader.get() : nullptr, {}};
         compose(ctx);
