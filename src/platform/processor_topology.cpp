@@ -97,7 +97,9 @@ void SumCaches(const ProcessorFile& file, const std::vector<unsigned>& package, 
             const auto kb = size ? CacheKb(*size) : std::nullopt;
             if (!level || *level < 1 || *level > 3 || !kb) continue;
             // Level 1 counts data, instruction and unified caches alike; every level counts all types.
-            sums[*level] += *kb;
+            sums[*level] = *kb > std::numeric_limits<std::uint64_t>::max() - sums[*level]
+                               ? std::numeric_limits<std::uint64_t>::max()
+                               : sums[*level] + *kb;
         }
     }
     out.l1_kb = Saturated(sums[1]);

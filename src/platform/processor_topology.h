@@ -18,7 +18,7 @@ struct ProcessorTopology {
     // Installed per package, in KB, each cache instance counted once; L1 is data plus instruction.
     // 0 where the package has no cache of that level.
     std::uint32_t l1_kb = 0, l2_kb = 0, l3_kb = 0;
-    std::optional<std::uint32_t> base_mhz;  // the nominal clock, where the kernel states it
+    std::optional<std::uint32_t> base_mhz = std::nullopt;  // the nominal clock, where the kernel states it
 
     bool operator==(const ProcessorTopology&) const = default;
 };
