@@ -178,15 +178,19 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 }
 
 int Run(const Options& o) {
+    // The language is decided once, from the locale of the machine described (or --lang), and
+    // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
     bw::snapshot::Machine recorded;
+    bool russian = false;
     if (o.snapshot) {
         recorded = bw::snapshot::ReadSnapshot(*o.snapshot);
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
+        russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
         // The live machine hands its texts up in the report's code page, so the language comes
         // first, from the same locale the platform answers.
-        const bool russian =
+        russian =
             o.russian.value_or(bw::report::DecideRussian(bw::platform::MakeNativeSystemInfo()->UserDefaultLcid(), {}));
         holder = bw::platform::MakeNativePlatform({.text_code_page = bw::report::ReportCodePage(russian)});
     }
@@ -197,7 +201,6 @@ int Run(const Options& o) {
     if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
-    const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
 
     std::string text;
     bool printed = true, no_table = false;

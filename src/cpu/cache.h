@@ -72,8 +72,8 @@ public:
 };
 
 Ref<ICpuCacheAssociativity> MakeCacheAssociativity(std::uint8_t associativity);
-Ref<ICpuCacheDescriptors> MakeCacheDescriptors(std::uint8_t processor, std::uint8_t kind);
-Ref<ICpuCache> MakeCache(std::uint8_t processor, std::uint8_t kind, bool extended_method);
-Ref<IProcessorCache> MakeProcessorCache(std::uint8_t processor);
+Ref<ICpuCacheDescriptors> MakeCacheDescriptors(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind);
+Ref<ICpuCache> MakeCache(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind, bool extended_method);
+Ref<IProcessorCache> MakeProcessorCache(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

@@ -59,7 +59,4 @@ void TIntClipboard::PutLocale() {
     session_->SetData(kCfLocale, std::string_view(block, sizeof block));
 }
 
-void InstallClipboard(std::unique_ptr<TIntClipboard> clipboard) { g_clipboard = std::move(clipboard); }
-TIntClipboard* InstalledClipboard() { return g_clipboard.get(); }
-
 }  // namespace bw::report

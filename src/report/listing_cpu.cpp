@@ -37,13 +37,13 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
     }
 }
 
-void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache) {
+void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, const platform::LocaleFormat& format) {
     out += "    " + std::string(title) + ": ";
     if (!cache->Available()->Value()) {
         out += "none\n";
         return;
     }
-    out += cache->Size()->AsSize() + ", line " + cache->LineSize()->AsText() + " bytes, " +
+    out += cache->Size()->AsSize(format) + ", line " + cache->LineSize()->AsText() + " bytes, " +
            cache->Associativity()->AsText() + "\n";
 }
 
@@ -55,10 +55,10 @@ struct ProcessorBlock {
     std::string raw_text;
 };
 
-ProcessorBlock ListProcessor(std::uint8_t index) {
+ProcessorBlock ListProcessor(const TCpuFacade& cpu, std::uint8_t index, const platform::LocaleFormat& format) {
     ProcessorBlock block;
     std::string out;
-    const auto info = [index] { return GlobalCpu().Processors(index); };
+    const auto info = [&cpu, index] { return cpu.Processors(index); };
 
     const auto vendor = info()->Vendor();
     out += "  Vendor: " + vendor->VendorId() + " (" + vendor->CompanyName() + "), code " +
@@ -85,12 +85,12 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
 
     const auto cache = info()->Cache();
     out += "  Caches:\n";
-    ListCache(out, "Level 1 code", cache->Level1()->Code());
-    ListCache(out, "Level 1 data", cache->Level1()->Data());
-    ListCache(out, "Level 1 unified", cache->Level1()->Unified());
-    ListCache(out, "Level 2", cache->Level2());
-    ListCache(out, "Level 3", cache->Level3());
-    ListCache(out, "Trace", cache->Trace());
+    ListCache(out, "Level 1 code", cache->Level1()->Code(), format);
+    ListCache(out, "Level 1 data", cache->Level1()->Data(), format);
+    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), format);
+    ListCache(out, "Level 2", cache->Level2(), format);
+    ListCache(out, "Level 3", cache->Level3(), format);
+    ListCache(out, "Trace", cache->Trace(), format);
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();
@@ -100,7 +100,7 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
     const auto raw = speed->RawSpeed();
     block.raw_mhz = raw->Value();
     block.raw_text = raw->AsText();
-    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed() + "), rating " +
+    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed(format) + "), rating " +
            (rating.empty() ? "none" : rating) + "\n";
 
     const auto serial = info()->Serial();
@@ -129,17 +129,23 @@ std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
     return out;
 }
 
+std::uint32_t ListedCount(const TCpuFacade& cpu) {
+    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
+    return std::min<std::uint32_t>(cpu.ProcessorCount()->Count()->Value(), 256);
+}
+
 }  // namespace
 
 std::uint32_t ListedProcessorCount(platform::Platform& platform) {
-    BindCpuAccess(platform.cpu);
-    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
-    return std::min<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 256);
+    const TCpuFacade cpu(platform.cpu);
+    return ListedCount(cpu);
 }
 
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
-    const std::uint32_t count = ListedProcessorCount(platform);
-    SetNumberFormat(platform.system.UserLocaleFormat());
+    // The listing asks the platform it describes; its sizes and speeds use that machine's separators.
+    const TCpuFacade cpu(platform.cpu);
+    const std::uint32_t count = ListedCount(cpu);
+    const platform::LocaleFormat format = platform.system.UserLocaleFormat();
     struct Group {
         ProcessorBlock block;
         std::vector<std::uint32_t> indices;
@@ -149,7 +155,7 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     std::vector<Group> groups;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (only && *only != i) continue;
-        ProcessorBlock block = ListProcessor(static_cast<std::uint8_t>(i));
+        ProcessorBlock block = ListProcessor(cpu, static_cast<std::uint8_t>(i), format);
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
         });

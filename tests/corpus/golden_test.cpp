@@ -49,14 +49,7 @@ private:
     testing::TempFolder folder_;
 };
 
-class GoldenReport : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override {
-        // The facade must not outlive the recorded machine it was bound to.
-        cpu::ResetCpuBinding();
-        SetUseRussian(false);
-    }
-};
+class GoldenReport : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
     const std::string& name = GetParam();

@@ -166,20 +166,13 @@ bool Holds(const std::vector<std::pair<std::string, std::string>>& outputs, cons
     return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return o.second.find(text) != std::string::npos; });
 }
 
-class PrivateGolden : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override {
-        cpu::ResetCpuBinding();
-        report::SetUseRussian(false);
-    }
-};
+class PrivateGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PrivateGolden, NoSerialNorTheNameLeaves) {
     const Planted planted = Plant(LoadGolden(GetParam()));
 
     auto plain = snapshot::MakeSnapshotPlatform(planted.machine);
     const auto plain_outputs = Outputs(plain->Get());
-    cpu::ResetCpuBinding();
     auto filtered = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(planted.machine));
     const auto private_outputs = Outputs(filtered->Get());
 

@@ -233,7 +233,6 @@ TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
         EXPECT_FALSE(platform_id == 2 && asked_registry.asked.empty());
         EXPECT_FALSE(platform_id == 1 && asked_rom.asked.empty());
     }
-    report::SetUseRussian(false);
 }
 
 }  // namespace

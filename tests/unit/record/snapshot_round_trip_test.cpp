@@ -33,7 +33,6 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         // Writing what was read gives the same files again.
         EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(RecordMachine(live->Get()).json));
     }
-    report::SetUseRussian(false);
 }
 
 // A server of more logical processors than an affinity mask has bits: the count survives a save
