@@ -5,7 +5,6 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace bw::platform {
@@ -82,16 +81,20 @@ std::uint32_t Saturated(std::uint64_t v) {
 std::string Cpu(unsigned n) { return "cpu" + std::to_string(n) + "/"; }
 
 // Each cache instance of the package once: the first processor that shows it (a cache folder with
-// its list of sharing processors) counts it, and every other processor it lists shows it again.
+// the list of the processors sharing it) counts it, and the processors that list names are not asked
+// for that cache folder again.
 void SumCaches(const ProcessorFile& file, const std::vector<unsigned>& package, ProcessorTopology& out) {
-    std::set<std::pair<unsigned, std::string>> seen;
+    std::vector<std::set<unsigned>> covered;  // per cache folder index: processors whose instance is counted
     std::uint64_t sums[4] = {};
     for (const unsigned cpu : package) {
         for (unsigned index = 0; index < kMaxCacheIndexes; ++index) {
+            if (covered.size() <= index) covered.resize(index + 1);
+            if (covered[index].count(cpu)) continue;
             const std::string folder = Cpu(cpu) + "cache/index" + std::to_string(index) + "/";
             const auto shared = file(folder + "shared_cpu_list");
             if (!shared) break;
-            if (!seen.emplace(index, std::string(Trimmed(*shared))).second) continue;
+            covered[index].insert(cpu);
+            for (const unsigned other : ProcessorList(*shared)) covered[index].insert(other);
             const auto level = DecimalFile(file, folder + "level");
             const auto size = file(folder + "size");
             const auto kb = size ? CacheKb(*size) : std::nullopt;
