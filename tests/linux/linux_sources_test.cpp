@@ -96,6 +96,12 @@ TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAnd
     Write("sys/firmware/dmi/tables/DMI", std::string(16, '\0'), true);
     WriteDmiId(kLaptop);
     Write("etc/os-release", "NAME=Debian\nPRETTY_NAME=\"D\xC3\xA9" "bian GNU/Linux 13 (trixie)\"\n");
+    // The identity files describe no processor: the kernel's files, which every user reads, do.
+    const testing::KernelMachine laptop{.packages = 1, .cores = 4, .threads_per_core = 2,
+                                        .caches = {{1, "Data", "32K", 1}, {1, "Instruction", "32K", 1},
+                                                   {2, "Unified", "256K", 1}, {3, "Unified", "8M", 0}},
+                                        .base_khz = 1800000};
+    for (const auto& [name, text] : testing::KernelCpuFiles(laptop)) Write(fs::path("sys/devices/system/cpu") / name, text);
 
     auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
     std::string report, note;
@@ -113,8 +119,12 @@ TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAnd
     EXPECT_EQ(report.find("s/n"), std::string::npos) << report;
     EXPECT_EQ(report.find("PF1ABCDE"), std::string::npos);
     // The board line stands beside the socket sentence, which needs a processor structure: the
-    // identity files describe none.
+    // identity files describe none, and the kernel's figures make no board sentence.
     EXPECT_EQ(report.find("Base Board"), std::string::npos) << report;
+    EXPECT_NE(report.find(" at 1800 MHz.\r\nCore count: 4; cores enabled: 4; threads count: 8.\r\n"
+                          "L1 Cache: 256 KB. L2 Cache: 1024 KB. L3 Cache: 8192 KB.\r\n\r\nMEMORY"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(LinuxTree, AReadableTableIsTakenAsItStandsAndTheIdentityFilesAreNotRead) {
