@@ -198,7 +198,7 @@ int Run(const Options& o) {
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
     bw::platform::Platform& platform = holder->Get();
 
-    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
+    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot);
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
 

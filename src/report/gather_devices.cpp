@@ -6,7 +6,7 @@
 #include "platform/c_text.h"
 #include "platform/reads.h"
 #include "probes/disks_info.h"
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 #include "report/gather.h"
 #include "report/registry_values.h"
 #include "report/text.h"

@@ -3,11 +3,6 @@
 #include <string>
 
 namespace bw::report {
-namespace {
-
-std::unique_ptr<TIntClipboard> g_clipboard;
-
-}  // namespace
 
 TIntClipboard::~TIntClipboard() {
     if (session_) session_->Close();

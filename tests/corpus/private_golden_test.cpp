@@ -155,7 +155,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(platform::Platform& pla
     out.emplace_back("report (English)", report::ComposeReport(platform, false));
     out.emplace_back("report (Russian)", report::ComposeReport(platform, true));
     out.emplace_back("--cpu", report::CpuListing(platform));
-    const snapshot::Machine saved = snapshot::RecordMachine(platform);
+    const snapshot::Machine saved = record::RecordMachine(platform);
     out.emplace_back("machine.json", snapshot::MachineJsonText(saved.json));
     if (saved.smbios_bin) out.emplace_back("smbios.bin", std::string(saved.smbios_bin->begin(), saved.smbios_bin->end()));
     if (saved.cpuid_txt) out.emplace_back("cpuid.txt", *saved.cpuid_txt);

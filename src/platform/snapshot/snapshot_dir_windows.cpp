@@ -32,7 +32,7 @@ std::string TooLong(const std::string& path) {
            std::to_string(kMaxPath) + ")";
 }
 
-using platform::win::OwnFileHandle;
+using platform::windows::OwnFileHandle;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -107,7 +107,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology};
 
     Machine m;
-    RecordDevices(live, m);
+    record::RecordDevices(live, m);
 
     EXPECT_EQ(m.json.memory->total_physical, 8254586880ull);
     EXPECT_TRUE(m.json.memory->extended);
@@ -143,7 +143,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     // The NT family never reads the ROM, so its recording holds none.
     os.platform_id = 2;
     Machine nt;
-    RecordDevices(live, nt);
+    record::RecordDevices(live, nt);
     EXPECT_TRUE(nt.json.rom.empty());
 }
 

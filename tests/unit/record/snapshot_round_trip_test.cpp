@@ -27,7 +27,7 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
 
         const testing::TempFolder folder("bw-round-trip");
         const std::filesystem::path dir = folder.Path() / "snapshot";
-        WriteSnapshot(RecordMachine(live->Get()), dir.string());
+        WriteSnapshot(record::RecordMachine(live->Get()), dir.string());
         const Machine replayed = ReadSnapshot(dir.string());
         auto replay = MakeSnapshotPlatform(replayed);
 
@@ -35,7 +35,7 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         EXPECT_NE(report::ComposeReport(replay->Get(), false).find("2 x "), std::string::npos);
         EXPECT_EQ(report::ComposeReport(replay->Get(), russian), report::ComposeReport(live->Get(), russian));
         // Writing what was read gives the same files again.
-        EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(RecordMachine(live->Get()).json));
+        EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(record::RecordMachine(live->Get()).json));
     }
 }
 
@@ -50,7 +50,7 @@ TEST(SnapshotRoundTrip, MachinesOfManyProcessorsSaveAgain) {
     for (const bool with_count : {true, false}) {
         if (!with_count) server.json.processors.reset();  // the count is then the dump's 65 sections
         auto replay = MakeSnapshotPlatform(server);
-        const Machine again = RecordMachine(replay->Get());
+        const Machine again = record::RecordMachine(replay->Get());
         ASSERT_TRUE(again.json.processors);
         EXPECT_EQ(again.json.processors->count, with_count ? 128u : 65u);
         EXPECT_NO_THROW(ParseMachineJson(MachineJsonText(again.json), "machine.json"));
@@ -65,7 +65,7 @@ TEST(SnapshotRoundTrip, AnyClockFigureGivesACounterInRange) {
         m.json.processors = ProcessorsRecord{1, mhz};
         auto replay = MakeSnapshotPlatform(m);
         replay->Get().cpu.TimeStampCounter();
-        EXPECT_NO_THROW(RecordMachine(replay->Get()));
+        EXPECT_NO_THROW(record::RecordMachine(replay->Get()));
     }
 }
 

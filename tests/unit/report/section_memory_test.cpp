@@ -1,7 +1,7 @@
 // The memory section: module lines and their header, or the total the operating system reports.
 #include <gtest/gtest.h>
 
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 #include "report/cp1251_literal.h"
 #include "unit/report/section_fixture.h"
 

@@ -148,7 +148,7 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
     const auto live = platform::HoldBackends(std::move(b));
 
     Machine out;
-    RecordCpu(live->Get(), out);
+    record::RecordCpu(live->Get(), out);
     ASSERT_TRUE(out.cpuid_txt && out.json.processors);
     EXPECT_EQ(out.json.processors->count, 2U);
     EXPECT_EQ(out.json.processors->clock_mhz, 2394.97);
