@@ -62,7 +62,7 @@ std::string Hex4(unsigned v) {
 }
 
 std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
-    if (const auto pci = PciIds(device)) {
+    if (const auto pci = PciDeviceIds(device)) {
         const auto [vendor_id, product_id] = *pci;
         if (const auto& text = ids.Text())
             if (auto name = PciName(*text, vendor_id, product_id)) return *name;
@@ -161,7 +161,7 @@ std::vector<fs::path> PciIdsFiles(const fs::path& root) {
     return {root / "usr/share/misc/pci.ids", root / "usr/share/hwdata/pci.ids"};
 }
 
-std::optional<std::pair<unsigned, unsigned>> PciIds(const fs::path& device) {
+std::optional<std::pair<unsigned, unsigned>> PciDeviceIds(const fs::path& device) {
     const auto vendor_text = ReadText(device / "vendor");
     const auto device_text = ReadText(device / "device");
     const auto vendor = vendor_text ? ParseHex(*vendor_text) : std::nullopt;

@@ -8,7 +8,6 @@
 #include <istream>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,7 @@ private:
 std::vector<std::filesystem::path> PciIdsFiles(const std::filesystem::path& root);
 
 // A PCI device's vendor and device numbers from its sysfs folder; empty when either is unreadable.
-std::optional<std::pair<unsigned, unsigned>> PciIds(const std::filesystem::path& device);
+std::optional<std::pair<unsigned, unsigned>> PciDeviceIds(const std::filesystem::path& device);
 
 // The lowest-numbered cardN under drm_class (normally /sys/class/drm) that has a device.
 std::optional<DrmAdapter> FirstDrmAdapter(const std::filesystem::path& drm_class, PciIdsDatabase& ids);
