@@ -350,6 +350,14 @@ TEST_F(LinuxTree, TheDisplayIsReadUnderTheRoot) {
     }
 }
 
+TEST_F(LinuxTree, AnIdentityFileThatIsNoRegularFileIsNotRead) {
+    WriteDmiId({{"sys_vendor", "Acme"}, {"product_name", "Rocket"}});
+    ASSERT_EQ(::mkfifo((root_ / "sys/class/dmi/id/product_version").c_str(), 0644), 0);  // would hold a reader
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    const std::string report = report::ComposeReport(holder->Get(), false);
+    EXPECT_NE(report.find("\r\nAcme Rocket\r\n"), std::string::npos) << report;
+}
+
 TEST_F(LinuxTree, TheKernelsProcessorFilesUnderTheRoot) {
     const testing::KernelMachine machine{.packages = 2,
                                          .cores = 4,

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/backends.h"
+#include "platform/linux/small_file_linux.h"
 
 namespace bw::platform {
 
@@ -33,7 +34,9 @@ bool SharedReadings::HasDmiIdentityFolder() {
 std::optional<std::string> SharedReadings::DmiIdentityFile(std::string_view name) {
     if (!HasDmiIdentityFolder()) return std::nullopt;
     if (const auto it = dmi_files_.find(name); it != dmi_files_.end()) return it->second;
-    auto text = sysfs::ReadText(dmi_id_ / name);
+    // Only a regular file is read: a FIFO put in a made-up tree must not hold the run.
+    auto text = posix::ReadSmallFile((dmi_id_ / name).string());
+    while (text && !text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
     dmi_files_.emplace(std::string(name), text);
     return text;
 }
