@@ -185,4 +185,9 @@ Ref<ICpuCache> MakeCache(const TCpuFacade& cpu, std::uint8_t processor, std::uin
 }
 Ref<IProcessorCache> MakeProcessorCache(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorCache>(cpu, processor); }
 
+bool CacheMethodReports(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) {
+    if (cpu.Processors(processor)->Vendor()->CacheStyle() != 1) return true;  // descriptors name every kind
+    return kind == ckCode || kind == ckData || kind == ckLevel2;
+}
+
 }  // namespace bw::cpu

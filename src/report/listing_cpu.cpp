@@ -37,10 +37,11 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
     }
 }
 
-void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, const platform::LocaleFormat& format) {
+void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported,
+               const platform::LocaleFormat& format) {
     out += "    " + std::string(title) + ": ";
     if (!cache->Available()->Value()) {
-        out += "none\n";
+        out += reported ? "none\n" : "not reported by this method\n";
         return;
     }
     out += cache->Size()->AsSize(format) + ", line " + cache->LineSize()->AsText() + " bytes, " +
@@ -85,12 +86,13 @@ ProcessorBlock ListProcessor(const TCpuFacade& cpu, std::uint8_t index, const pl
 
     const auto cache = info()->Cache();
     out += "  Caches:\n";
-    ListCache(out, "Level 1 code", cache->Level1()->Code(), format);
-    ListCache(out, "Level 1 data", cache->Level1()->Data(), format);
-    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), format);
-    ListCache(out, "Level 2", cache->Level2(), format);
-    ListCache(out, "Level 3", cache->Level3(), format);
-    ListCache(out, "Trace", cache->Trace(), format);
+    const auto reported = [&cpu, index](std::uint8_t kind) { return CacheMethodReports(cpu, index, kind); };
+    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode), format);
+    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData), format);
+    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified), format);
+    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2), format);
+    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3), format);
+    ListCache(out, "Trace", cache->Trace(), reported(ckTrace), format);
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();
