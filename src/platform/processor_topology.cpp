@@ -14,6 +14,8 @@ namespace {
 constexpr unsigned kMaxProcessors = 1u << 16;
 // The cache folders of one processor are index0, index1, ... without gaps; a handful in practice.
 constexpr unsigned kMaxCacheIndexes = 32;
+// A nominal clock a thousand times any processor's is no reading (and more than a snapshot keeps).
+constexpr std::uint64_t kMaxBaseMhz = 1'000'000;
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
@@ -139,8 +141,11 @@ std::optional<ProcessorTopology> TopologyFromKernelFiles(const ProcessorFile& fi
     t.cores = static_cast<unsigned>(cores.size());
     t.threads = static_cast<unsigned>(package.size());
     SumCaches(file, package, t);
-    if (const auto khz = DecimalFile(file, Cpu(package.front()) + "cpufreq/base_frequency"); khz && *khz >= 500)
-        t.base_mhz = Saturated((*khz + 500) / 1000);
+    // kHz to the nearest MHz; a clock of no MHz, or past any processor's, states nothing.
+    if (const auto khz = DecimalFile(file, Cpu(package.front()) + "cpufreq/base_frequency")) {
+        const std::uint64_t mhz = *khz / 1000 + (*khz % 1000 >= 500 ? 1 : 0);
+        if (mhz >= 1 && mhz <= kMaxBaseMhz) t.base_mhz = static_cast<std::uint32_t>(mhz);
+    }
     return t;
 }
 

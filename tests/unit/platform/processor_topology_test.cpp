@@ -109,6 +109,11 @@ TEST(ProcessorTopology, FilesThatStateNothingUsableGiveNoTopologyOrNoFigure) {
          {{"cpu0/cache/index0/size", "18446744073709551615K\n"}}, true, 0xFFFFFFFFu},
         {"a base frequency of zero states none", {{"cpu0/cpufreq/base_frequency", "0\n"}}, true, 2048},
         {"a base frequency that is no number", {{"cpu0/cpufreq/base_frequency", "2.4 GHz\n"}}, true, 2048},
+        {"a base frequency below half a MHz", {{"cpu0/cpufreq/base_frequency", "499\n"}}, true, 2048},
+        {"a base frequency past any clock (it would wrap in the rounding)",
+         {{"cpu0/cpufreq/base_frequency", "18446744073709551615\n"}}, true, 2048},
+        {"the highest base frequency kept", {{"cpu0/cpufreq/base_frequency", "1000000499\n"}}, true, 2048, 1000000u},
+        {"one past it", {{"cpu0/cpufreq/base_frequency", "1000000500\n"}}, true, 2048},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
