@@ -146,7 +146,7 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, bw::report::EscapedMessage(message).c_str());
 }
 
-bool Print(std::string_view text, bool raw, bool russian) {
+bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
 #ifdef _WIN32
     constexpr bool kLfLineBreaks = false;
 #else
@@ -198,11 +198,16 @@ int Run(const Options& o) {
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
     bw::platform::Platform& platform = holder->Get();
 
-    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot);
+    if (o.save_snapshot) {
+        const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+        if (!note.empty()) Fail(note);
+    }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
 
     std::string text;
+    bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
     if (listing) {
@@ -210,7 +215,8 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            return Print(piece, o.raw, russian);
+            written = Print(piece, o.raw, russian);
+            return static_cast<bool>(written);
         };
         if (o.smbios_list) {
             const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
@@ -239,9 +245,9 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (!listing) printed = Print(text, o.raw, russian);
+    if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
     if (!printed) {
-        Fail("cannot write to standard output");
+        Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
     if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;

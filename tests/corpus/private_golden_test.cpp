@@ -123,7 +123,9 @@ Planted Plant(snapshot::Machine m) {
             }
             if (d.identify) {
                 const std::string serial = std::string("WW55VV") + n + n;
-                std::copy(serial.begin(), serial.end(), d.identify->begin() + 20);
+                std::string field = serial;
+                field.resize(20, ' ');  // the whole field, so nothing of the recorded serial is left
+                std::copy(field.begin(), field.end(), d.identify->begin() + 20);
                 p.secrets.push_back(serial);
             }
         }
@@ -185,6 +187,15 @@ TEST_P(PrivateGolden, NoSerialNorTheNameLeaves) {
     // masks where the name and serials stood.
     const std::string& report = private_outputs[0].second;
     EXPECT_EQ(report.rfind("COMPUTER --\r\n", 0), 0u) << report;
+    // Nothing else of the report changes: what the filter drops, no line reads.
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string expected = plain_outputs[i].second;
+        for (const std::string& secret : planted.secrets) {
+            for (std::size_t at = expected.find(secret); at != std::string::npos; at = expected.find(secret, at))
+                expected.replace(at, secret.size(), "--");
+        }
+        EXPECT_EQ(private_outputs[i].second, expected) << plain_outputs[i].first;
+    }
     if (planted.machine.smbios_bin) {
         EXPECT_NE(report.find("QS"), std::string::npos) << report;
     }

@@ -21,13 +21,16 @@ public:
           lcid_(LcidOfPosixLocale(
               EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
-    // The host name is the kernel's node name, which the operating-system line's uname also gives.
     std::string ComputerName() override {
-        const auto& kernel = shared_->Kernel();
-        if (!kernel) return {};
-        std::string name = Utf8ToAnsi(kernel->node, code_page_);
+        std::string name = HostName();
         if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
         return name;
+    }
+    // The host name is the kernel's node name, which the operating-system line's uname also gives.
+    std::string HostName() override {
+        const auto& kernel = shared_->Kernel();
+        if (!kernel) return {};
+        return Utf8ToAnsi(kernel->node, code_page_);
     }
     std::uint32_t UserDefaultLcid() override { return lcid_; }
     LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }

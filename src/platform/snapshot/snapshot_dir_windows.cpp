@@ -228,6 +228,16 @@ bool Directory::Remove(std::string_view name, std::string& reason) const {
     return false;
 }
 
+// Windows keeps the save file by file: its file systems have no exchange of two folders.
+std::string SaveFolder(const std::string& path, std::span<const SaveFile> files, const SaveOptions& options) {
+    std::string reason;
+    const auto folder = Directory::Create(path, reason);
+    if (!folder) throw SnapshotError(path + ": cannot create the snapshot directory: " + reason);
+    RefuseTheFolderBeingRead(folder->Id(), path, options);
+    SaveInPlace(*folder, files, options);
+    return {};
+}
+
 std::string FreshName(std::string_view stem, std::string_view suffix) {
     static unsigned counter = 0;
     char unique[48];

@@ -250,6 +250,14 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"processor_topology": {"l3_kb": 4294967296}})", "processor_topology.l3_kb: expected an integer from 0 to 4294967295"},
         {R"({"processor_topology": {"base_mhz": 0}})", "processor_topology.base_mhz: expected an integer from 1 to 1000000, found 0"},
         {R"({"processor_topology": []})", "processor_topology: expected an object, found array"},
+        // A member named twice: whichever came last would win unseen.
+        {R"({"computer_name": "A", "computer_name": "B"})",
+         "snap/machine.json: computer_name: the member is named twice in one object"},
+        {R"({"os": {"major": 6, "minor": 1, "major": 10}})", "os.major: the member is named twice"},
+        {R"({"disks": [{"drive": 0}, {"drive": 1, "size": 1, "size": 2}]})", "disks[1].size: the member is named twice"},
+        {R"({"registry": {"HKLM\\X": {}, "HKLM\\X": {}}})", "registry[\"HKLM\\\\X\"]: the member is named twice"},
+        {R"({"display": {"modes": [[1, 2]]}, "rom": {"FE061": "a", "FE\u0030\u00361": "b"}})",
+         "rom.FE061: the member is named twice"},  // the same name, escaped
     };
     for (const Case& c : cases) {
         try {
