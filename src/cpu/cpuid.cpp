@@ -2,40 +2,65 @@
 
 #include "cpu/access.h"
 #include "cpu/facade.h"
+#include "cpu/session.h"
 
 namespace bw::cpu {
 namespace {
 
 class TCpuAffinity final : public ICpuAffinity {
 public:
-    explicit TCpuAffinity(std::uint8_t processor) {
+    // A guard for the processor of the session in force does nothing: the session holds the pin.
+    TCpuAffinity(std::uint8_t processor, bool opens_session) {
+        const ProcessorSession* active = ActiveSession();
+        if (!opens_session && active && active->processor == processor) return;
+        if (opens_session) {
+            session_.emplace();
+            session_->processor = processor;
+        }
+        Pin(processor);
+        // Another processor's guard suspends the session: its answers are not this processor's.
+        previous_ = ActiveSession();
+        swapped_ = true;
+        SetActiveSession(session_ ? &*session_ : nullptr);
+    }
+    ~TCpuAffinity() override {
+        if (swapped_) SetActiveSession(previous_);
+        if (pinning_ && Access().CanSetAffinity()) Access().SetAffinity(saved_);
+    }
+    TCpuAffinity(const TCpuAffinity&) = delete;
+    TCpuAffinity& operator=(const TCpuAffinity&) = delete;
+    bool Refused() const override { return refused_; }
+
+private:
+    void Pin(std::uint8_t processor) {
         if (!GlobalCpu().Multiprocessor() || processor >= 32) return;
         platform::CpuAccess& access = Access();
         // Without the current mask there is nothing to restore; pinning then would leave the
         // process on one processor for good.
         const auto saved = access.Affinity();
-        if (!saved) return;
+        if (!saved) {
+            refused_ = true;
+            return;
+        }
         saved_ = *saved;
         const std::uint32_t count = GlobalCpu().ProcessorCount()->Count()->Value();
         pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
-        if (access.CanSetAffinity()) access.SetAffinity(pinned_);
+        refused_ = !access.CanSetAffinity() || !access.SetAffinity(pinned_);
         access.YieldSlice();
         pinning_ = true;
     }
-    ~TCpuAffinity() override {
-        if (pinning_ && Access().CanSetAffinity()) Access().SetAffinity(saved_);
-    }
-    TCpuAffinity(const TCpuAffinity&) = delete;
-    TCpuAffinity& operator=(const TCpuAffinity&) = delete;
 
-private:
     bool pinning_ = false;
+    bool refused_ = false;
     std::uint64_t pinned_ = 0;
     std::uint64_t saved_ = 0;  // all 64 bits, so processors from 32 up are not dropped on restore
+    std::optional<ProcessorSession> session_;
+    ProcessorSession* previous_ = nullptr;
+    bool swapped_ = false;
 };
 
 std::uint32_t HighestLeafOfRange(LeafRange range) {
-    return Access().Cpuid(RangeBase(range), 0).eax;
+    return ExecuteCpuid(RangeBase(range)).eax;
 }
 
 bool LeafAvailable(std::uint8_t processor, std::uint32_t leaf) {
@@ -49,7 +74,10 @@ public:
         : processor_(processor), leaf_(leaf), repeat_(repeat) {
         const auto pin = MakeCpuAffinity(processor);
         if (!LeafAvailable(processor, leaf)) return;
-        for (std::int32_t i = 0; i < repeat; ++i) registers_ = Access().Cpuid(leaf, 0);
+        // A repeated leaf answers differently on each execution, so it never comes from a session.
+        if (repeat == 1) registers_ = ExecuteCpuid(leaf);
+        else
+            for (std::int32_t i = 0; i < repeat; ++i) registers_ = Access().Cpuid(leaf, 0);
     }
     std::uint8_t Processor() const override { return processor_; }
     std::uint32_t Leaf() const override { return leaf_; }
@@ -108,7 +136,10 @@ std::uint32_t RangeBase(std::uint8_t range) {
     }
 }
 
-Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor) { return std::make_shared<TCpuAffinity>(processor); }
+Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor) { return std::make_shared<TCpuAffinity>(processor, false); }
+Ref<ICpuAffinity> MakeProcessorSession(std::uint8_t processor) {
+    return std::make_shared<TCpuAffinity>(processor, true);
+}
 Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
     return std::make_shared<TCpuid>(processor, leaf, repeat);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cpu/access.h"
+#include "cpu/session.h"
 #include "platform/null_backends.h"
 
 namespace bw::cpu {
@@ -12,6 +13,14 @@ struct Binding {
     platform::NullCpuAccess inert;
     platform::CpuAccess* access = &inert;
     std::unique_ptr<TCpuFacade> facade;
+    ProcessorSession* session = nullptr;
+    std::map<std::uint8_t, double> measured_clocks;
+
+    void Drop() {
+        facade.reset();
+        session = nullptr;
+        measured_clocks.clear();
+    }
 };
 
 Binding& TheBinding() {
@@ -41,6 +50,28 @@ private:
 
 platform::CpuAccess& Access() { return *TheBinding().access; }
 
+ProcessorSession* ActiveSession() { return TheBinding().session; }
+void SetActiveSession(ProcessorSession* session) { TheBinding().session = session; }
+
+platform::CpuidRegisters ExecuteCpuid(std::uint32_t leaf) {
+    ProcessorSession* session = ActiveSession();
+    if (!session) return Access().Cpuid(leaf, 0);
+    const auto known = session->answers.find(leaf);
+    if (known != session->answers.end()) return known->second;
+    return session->answers.emplace(leaf, Access().Cpuid(leaf, 0)).first->second;
+}
+
+void KeepMeasuredClock(std::uint8_t processor, double mhz) { TheBinding().measured_clocks[processor] = mhz; }
+
+std::optional<double> TakeMeasuredClock(std::uint8_t processor) {
+    auto& clocks = TheBinding().measured_clocks;
+    const auto found = clocks.find(processor);
+    if (found == clocks.end()) return std::nullopt;
+    const double mhz = found->second;
+    clocks.erase(found);
+    return mhz;
+}
+
 TCpuFacade::TCpuFacade() : multiprocessor_(MakeProcessorCount()->Count()->Value() > 1) {}
 
 Ref<IProcessorInformation> TCpuFacade::Processors(std::uint8_t index) const {
@@ -56,12 +87,12 @@ TCpuFacade& GlobalCpu() {
 }
 
 void BindCpuAccess(platform::CpuAccess& access) {
-    TheBinding().facade.reset();
+    TheBinding().Drop();
     TheBinding().access = &access;
 }
 
 void ResetCpuBinding() {
-    TheBinding().facade.reset();
+    TheBinding().Drop();
     TheBinding().access = &TheBinding().inert;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "cpu/access.h"
 #include "cpu/facade.h"
+#include "cpu/session.h"
 
 namespace bw::cpu {
 namespace {
@@ -19,10 +21,15 @@ std::uint32_t Truncate(double mhz) {
     return static_cast<std::uint32_t>(mhz);
 }
 
+double MeasuredAheadOrNow(std::uint8_t processor) {
+    if (const auto ahead = TakeMeasuredClock(processor)) return *ahead;
+    return MeasureMhzTimeCritical(Access());
+}
+
 class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
 public:
     explicit TProcessorSpeedInformation(std::uint8_t processor)
-        : processor_(processor), raw_(Truncate(MeasureMhzTimeCritical(Access()))), speed_(NormaliseSpeed(raw_)) {}
+        : processor_(processor), raw_(Truncate(MeasuredAheadOrNow(processor))), speed_(NormaliseSpeed(raw_)) {}
     Ref<ICpuNumber> RawSpeed() const override { return MakeNumber(raw_); }
     Ref<ICpuNumber> Speed() const override { return MakeNumber(speed_); }
     std::string Rating() const override {
@@ -66,6 +73,22 @@ double MeasureMhzTimeCritical(platform::CpuAccess& access) {
     double mhz = 0;
     access.RunTimeCritical([&] { mhz = MeasureMhz(access); });
     return mhz;
+}
+
+void MeasureClocksTogether(std::span<const std::uint8_t> processors) {
+    if (processors.size() < 2 || !GlobalCpu().Multiprocessor()) return;
+    std::vector<std::uint8_t> pinned;
+    std::vector<std::uint64_t> masks;
+    for (const std::uint8_t p : processors) {
+        if (p >= 64) continue;  // no mask bit to confine a thread by
+        pinned.push_back(p);
+        masks.push_back(std::uint64_t{1} << p);
+    }
+    platform::CpuAccess& access = Access();
+    std::vector<double> mhz(masks.size(), 0);
+    const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) { mhz[i] = MeasureMhz(access); });
+    for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i)
+        if (ran[i]) KeepMeasuredClock(pinned[i], mhz[i]);
 }
 
 std::uint32_t NormaliseSpeed(std::uint32_t v) {

@@ -32,6 +32,11 @@ std::span<const TMappingInfo> RatingTable512();
 double MeasureMhz(platform::CpuAccess& access);
 // A measurement on a time-critical worker thread, as the speed object takes it.
 double MeasureMhzTimeCritical(platform::CpuAccess& access);
+// Measures the clocks of several processors at the same time, each on a thread confined to its
+// own processor, and keeps each figure for the next speed object of that processor, which then
+// measures nothing. Processors whose thread could not be confined are measured by their speed
+// object as usual. Fewer than two processors, or a machine of one, are left to their speed objects.
+void MeasureClocksTogether(std::span<const std::uint8_t> processors);
 // The raw speed snapped to the nearest usual position within its hundred (ties go up).
 std::uint32_t NormaliseSpeed(std::uint32_t raw);
 // The rating for a normalised speed, by vendor code and level-2 size in bytes.

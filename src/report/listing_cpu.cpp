@@ -147,9 +147,21 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         std::string slowest_text, fastest_text;
     };
     std::vector<Group> groups;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (only && *only != i) continue;
-        ProcessorBlock block = ListProcessor(static_cast<std::uint8_t>(i));
+    std::vector<std::uint8_t> listed;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!only || *only == i) listed.push_back(static_cast<std::uint8_t>(i));
+    // The clocks of all processors at once, each measured on its own processor.
+    MeasureClocksTogether(listed);
+    std::vector<std::uint32_t> refused;
+    for (const std::uint8_t i : listed) {
+        // One pin per processor for all its questions; where the system refuses it, the answers
+        // would be another processor's, so that processor is left out.
+        const auto session = MakeProcessorSession(i);
+        if (session->Refused()) {
+            refused.push_back(i);
+            continue;
+        }
+        ProcessorBlock block = ListProcessor(i);
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
         });
@@ -168,6 +180,9 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         if (g.fastest != g.slowest) out += kEnDash + g.fastest_text;
         out += g.block.after_raw_speed;
     }
+    if (!refused.empty())
+        out += std::string("\n") + (refused.size() == 1 ? "Processor " : "Processors ") + IndexRanges(refused) +
+               ": not listed, the system refused to run the process on " + (refused.size() == 1 ? "it" : "them") + "\n";
     return out;
 }
 

@@ -130,6 +130,35 @@ TEST_F(SpeedTest, AStuckTickCountDoesNotHang) {
     EXPECT_EQ(MeasureMhz(dead), 0.0);
 }
 
+TEST_F(SpeedTest, ClocksMeasuredTogetherAreHandedOutOnce) {
+    cpu.Machine(4);
+    cpu.refused = 0b0100;
+    cpu.mhz = 2000;
+    Rebind();
+    const std::uint8_t processors[] = {0, 2, 3};
+    MeasureClocksTogether(processors);
+    // One confined measurement per processor that could be confined, the mask restored after.
+    EXPECT_EQ(cpu.critical_runs, 2);
+    EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b0100, 0b1000, 0b1111}));
+    EXPECT_EQ(cpu.mask, 0b1111U);
+
+    const std::size_t reads = cpu.clock_reads.size();
+    EXPECT_EQ(Info(0)->Speed()->RawSpeed()->Value(), 2000U);
+    EXPECT_EQ(Info(3)->Speed()->RawSpeed()->Value(), 2000U);
+    EXPECT_EQ(cpu.clock_reads.size(), reads) << "figures measured ahead are not measured again";
+    EXPECT_EQ(cpu.critical_runs, 2);
+    Info(2)->Speed();  // refused: its speed object measures as always
+    Info(0)->Speed();  // and a figure serves one speed object only
+    EXPECT_EQ(cpu.critical_runs, 4);
+
+    // One processor, or one asked for, is left to the speed object.
+    cpu.set_calls.clear();
+    const std::uint8_t one[] = {1};
+    MeasureClocksTogether(one);
+    EXPECT_TRUE(cpu.set_calls.empty());
+    EXPECT_EQ(cpu.critical_runs, 4);
+}
+
 TEST_F(SpeedTest, AmdRatingUsesTheLevelTwoCache) {
     cpu.mhz = 1467.2;
     P0().Vendor("AuthenticAMD", 1).Signature(0x00000681).Extended(0x80000006U).Leaf(0x80000006U, 0, 0, 0x01008140);
