@@ -25,12 +25,29 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Printable ASCII is itself in both code pages and in UTF-8, so whole runs of it are copied at once.
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+std::size_t PlainRunEnd(std::string_view text, std::size_t from, bool keep_line_breaks) {
+    while (from < text.size() && (IsPlainAscii(text[from]) || (keep_line_breaks && (text[from] == '\n' || text[from] == '\t'))))
+        ++from;
+    return from;
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char b : bytes) AppendUtf8(out, CharacterOf(static_cast<unsigned char>(b), code_page));
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const std::size_t end = PlainRunEnd(bytes, i, false); end > i) {
+            out.append(bytes.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        AppendUtf8(out, CharacterOf(static_cast<unsigned char>(bytes[i]), code_page));
+        ++i;
+    }
     return out;
 }
 
@@ -48,6 +65,11 @@ std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool l
     std::string out;
     out.reserve(report.size() * 2 + 2);
     for (std::size_t i = 0; i < report.size(); ++i) {
+        if (const std::size_t end = PlainRunEnd(report, i, true); end > i) {
+            out.append(report.substr(i, end - i));
+            i = end;
+            if (i == report.size()) break;
+        }
         const char32_t c = CharacterOf(static_cast<unsigned char>(report[i]), code_page);
         if (c == '\r' && i + 1 < report.size() && report[i + 1] == '\n') {
             if (!lf_line_breaks) out.push_back('\r');

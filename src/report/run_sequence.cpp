@@ -51,7 +51,7 @@ void ComposeSections(ReportContext& ctx) {
         ComposeProcessorListing9x(ctx);
     }
     if (family == kNtFamily || family == kWin9xFamily) ComposeBiosSection(ctx, family);
-    ctx.report = CollapseSpaces(ctx.report);
+    CollapseSpacesInPlace(ctx.report);
     ComposeOperatingSystemSection(ctx);
 }
 

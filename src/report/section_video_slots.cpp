@@ -77,9 +77,22 @@ void ComposeVideoAndSlots(ReportContext& ctx) {
     if (!r.HasSystemSlotInfo()) return;
     ctx.report += "\r\n\r\n" + std::string(Say(Word::SystemSlots)) + "\r\n";
     const auto& slots = r.SystemSlotInfo();
+    // A table may hold a million slots: the section is measured first, so that the report grows
+    // once instead of being copied at every doubling (with room for the short sections after it,
+    // which would otherwise double a report that has just been filled to its size).
+    constexpr std::size_t kRoomAfter = 64 * 1024;
+    std::size_t section = 0;
+    for (const auto& slot : slots) {
+        try {
+            section += SlotLine(slot).size() + 3;
+        } catch (const std::exception&) {
+        }
+    }
+    ctx.report.reserve(ctx.report.size() + section + kRoomAfter);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         try {
-            ctx.report += SlotLine(slots[i]) + (i + 1 == slots.size() ? "." : ";\r\n");
+            ctx.report += SlotLine(slots[i]);
+            ctx.report += i + 1 == slots.size() ? "." : ";\r\n";
         } catch (const std::exception&) {
             // One slot that cannot be described leaves the others.
         }

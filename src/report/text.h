@@ -21,6 +21,8 @@ bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view
 
 // Every run of two or more spaces becomes one space.
 std::string CollapseSpaces(std::string_view text);
+// The same within the text itself (a report of tens of megabytes is not copied for it).
+void CollapseSpacesInPlace(std::string& text);
 // Fills WordList() with the words of text and returns their count; 0 leaves the list as it was.
 int SplitWords(std::string_view text);
 std::vector<std::string>& WordList();

@@ -120,9 +120,10 @@ bool IsSectionLine(std::string_view line) {
 
 }  // namespace
 
-CpuidDump ParseCpuidDump(std::string_view text) {
+CpuidDump ParseCpuidDump(std::string_view text, DumpReach reach) {
     CpuidDump dump;
     bool implicit = false;  // lines before any section line open processor 0 on their own
+    bool beyond = false;    // past the reach: only counting sections and looking for registers
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -130,9 +131,24 @@ CpuidDump ParseCpuidDump(std::string_view text) {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
 
+        if (beyond) {
+            if (reach.count_the_rest && IsSectionLine(line)) ++dump.sections;
+            else if (!dump.registers && (ParseCpuidLine(line) || ParseArrayFormLine(line))) dump.registers = true;
+            if (!reach.count_the_rest && dump.registers) break;
+            continue;
+        }
         if (IsSectionLine(line)) {
-            if (implicit) implicit = false;  // the first header takes over the preamble's section
-            else dump.processors.emplace_back();
+            if (implicit) {
+                implicit = false;  // the first header takes over the preamble's section
+                continue;
+            }
+            ++dump.sections;
+            if (dump.processors.size() >= reach.sections) {
+                beyond = true;
+                if (!reach.count_the_rest && dump.registers) break;
+                continue;
+            }
+            dump.processors.emplace_back();
             continue;
         }
         auto entry = ParseCpuidLine(line);
@@ -140,15 +156,18 @@ CpuidDump ParseCpuidDump(std::string_view text) {
         if (!entry) continue;
         if (dump.processors.empty()) {
             dump.processors.emplace_back();
+            ++dump.sections;
             implicit = true;
         }
+        dump.registers = true;
         dump.processors.back().emplace(entry->leaf, entry->regs);  // the first line of a leaf counts
     }
     return dump;
 }
 
 bool HoldsRegisters(const CpuidDump& dump) {
-    return std::any_of(dump.processors.begin(), dump.processors.end(), [](const auto& leaves) { return !leaves.empty(); });
+    return dump.registers ||
+           std::any_of(dump.processors.begin(), dump.processors.end(), [](const auto& leaves) { return !leaves.empty(); });
 }
 
 std::string WriteCpuidDump(const CpuidDump& dump) {

@@ -10,6 +10,7 @@
 
 #include "platform/smbios_raw_block.h"
 #include "platform/snapshot/cpuid_dump.h"
+#include "platform/snapshot/replay.h"
 #include "platform/snapshot/snapshot_dir.h"
 #include "platform/snapshot/snapshot_io.h"
 
@@ -147,26 +148,32 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Machine ReadSnapshot(const std::string& dir) {
+Machine ReadSnapshot(const std::string& dir, TableRead table) {
     const dir::Directory folder = OpenSnapshot(dir);
     Machine machine;
     const auto json_text = ReadFile(folder, kJsonFile);
     if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
-    if (auto bytes = ReadFile(folder, kSmbiosFile)) {
+    bool table_skipped = false;
+    if (table == TableRead::Skip) {
+        std::string reason;
+        table_skipped = folder.Look(kSmbiosFile, reason) != dir::Entry::Missing;
+    } else if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
         bytes.reset();
         // Checked here, where the folder is known, so the message names the file as a user finds it.
-        if (const auto block = platform::RawBlockFromSmbiosBin(*machine.smbios_bin); !block)
-            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + block.Reason());
+        if (const auto layout = platform::LocateSmbiosBin(*machine.smbios_bin); !layout)
+            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + layout.Reason());
     }
     if (auto text = ReadFile(folder, kCpuidFile)) {
-        // A dump of which nothing can be read would replay as a processor answering zeros everywhere.
-        if (!HoldsRegisters(ParseCpuidDump(*text)))
+        // Parsed once, as far as the replay reaches. A dump of which nothing can be read would
+        // replay as a processor answering zeros everywhere.
+        machine.cpuid = ParseCpuidDump(*text, ReachOf(machine.json));
+        if (!HoldsRegisters(*machine.cpuid))
             throw SnapshotError(folder.PathOf(kCpuidFile) + ": no CPUID register line in a form this program reads");
         machine.cpuid_txt = std::move(*text);
     }
     // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
-    if (!json_text && !machine.smbios_bin && !machine.cpuid_txt)
+    if (!json_text && !machine.smbios_bin && !table_skipped && !machine.cpuid_txt)
         throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
                             std::string(kSmbiosFile) + " and " + std::string(kCpuidFile));
     return machine;
