@@ -342,6 +342,28 @@ TEST_F(SnapshotDir, MissingFilesAreAbsentParts) {
     EXPECT_TRUE(m.cpuid_txt);
 }
 
+TEST_F(SnapshotDir, TheDumpIsParsedOnceAsFarAsTheRecordedCountReaches) {
+    Put("machine.json", R"({"processors": {"count": 2, "clock_mhz": 1000}})");
+    std::string dump;
+    for (int i = 0; i < 5; ++i) dump += "CPU #" + std::to_string(i) + "\nCPUID 00000000: 0000000" + std::to_string(i) + "-0-0-0\n";
+    Put("cpuid.txt", dump);
+    const Machine m = ReadSnapshot(dir_.string());
+    ASSERT_TRUE(m.cpuid && m.cpuid_txt);
+    EXPECT_EQ(*m.cpuid_txt, dump);
+    ASSERT_EQ(m.cpuid->processors.size(), 2U);
+    EXPECT_EQ(m.cpuid->processors[1].at(0).eax, 1U);
+}
+
+TEST_F(SnapshotDir, ARunWithoutTheTableLeavesItUnread) {
+    // Not even a malformed table is read, and a table alone still makes a snapshot.
+    Put("smbios.bin", "bad");
+    EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError);
+    const Machine m = ReadSnapshot(dir_.string(), TableRead::Skip);
+    EXPECT_FALSE(m.smbios_bin);
+    std::filesystem::remove(dir_ / "smbios.bin");
+    EXPECT_THROW(ReadSnapshot(dir_.string(), TableRead::Skip), SnapshotError);
+}
+
 TEST_F(SnapshotDir, NothingToReadIsAnErrorNamingThePlace) {
     struct Case {
         const char* cpuid_txt;  // nullptr: no such file
