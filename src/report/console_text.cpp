@@ -28,9 +28,21 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 // Printable ASCII is itself in both code pages and in UTF-8, so whole runs of it are copied at once.
 bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
 
+bool IsPlain(char c, bool keep_line_breaks) {
+    return IsPlainAscii(c) || (keep_line_breaks && (c == '\n' || c == '\t'));
+}
+
 std::size_t PlainRunEnd(std::string_view text, std::size_t from, bool keep_line_breaks) {
-    while (from < text.size() && (IsPlainAscii(text[from]) || (keep_line_breaks && (text[from] == '\n' || text[from] == '\t'))))
-        ++from;
+    // Whole blocks first, tested without an early exit so that the compiler can test many bytes at
+    // once; the block that holds the run's end is finished byte by byte.
+    constexpr std::size_t kBlock = 32;
+    while (text.size() - from >= kBlock) {
+        bool plain = true;
+        for (std::size_t i = 0; i < kBlock; ++i) plain &= IsPlain(text[from + i], keep_line_breaks);
+        if (!plain) break;
+        from += kBlock;
+    }
+    while (from < text.size() && IsPlain(text[from], keep_line_breaks)) ++from;
     return from;
 }
 
