@@ -108,6 +108,13 @@ std::optional<Entry> ParseArrayFormLine(std::string_view line) {
     return Entry{base + *index, {r[0], r[1], r[2], r[3]}};
 }
 
+// A register line of any dialect read here.
+std::optional<Entry> ParseRegisterLine(std::string_view line) {
+    auto entry = ParseCpuidLine(line);
+    if (!entry) entry = ParseArrayFormLine(line);
+    return entry;
+}
+
 // "Logical CPU #N", "CPU #N" or "CPU#NNN" anywhere on the line.
 bool IsSectionLine(std::string_view line) {
     for (std::size_t at = line.find("CPU"); at != std::string_view::npos; at = line.find("CPU", at + 1)) {
@@ -133,7 +140,7 @@ CpuidDump ParseCpuidDump(std::string_view text, DumpReach reach) {
 
         if (beyond) {
             if (reach.count_the_rest && IsSectionLine(line)) ++dump.sections;
-            else if (!dump.registers && (ParseCpuidLine(line) || ParseArrayFormLine(line))) dump.registers = true;
+            else if (!dump.registers && ParseRegisterLine(line)) dump.registers = true;
             if (!reach.count_the_rest && dump.registers) break;
             continue;
         }
@@ -151,8 +158,7 @@ CpuidDump ParseCpuidDump(std::string_view text, DumpReach reach) {
             dump.processors.emplace_back();
             continue;
         }
-        auto entry = ParseCpuidLine(line);
-        if (!entry) entry = ParseArrayFormLine(line);
+        const auto entry = ParseRegisterLine(line);
         if (!entry) continue;
         if (dump.processors.empty()) {
             dump.processors.emplace_back();
