@@ -8,9 +8,8 @@
 
 #include <array>
 #include <cerrno>
-#include <condition_variable>
+#include <latch>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include <cpuid.h>
@@ -113,6 +112,12 @@ bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg) {
     return pthread_create(&thread, nullptr, body, arg) == 0;
 }
 
+std::uint64_t Nanoseconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
 struct WorkCall {
     const std::function<void()>* work;
 };
@@ -122,33 +127,16 @@ void* RunWork(void* arg) {
     return nullptr;
 }
 
-// Holds the confined threads until every one is made: a real-time thread sharing the main
-// thread's processor would otherwise keep it from starting the rest until its work is done.
-class StartGate {
-public:
-    void Open() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    void Wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
-
 // One confined run of RunTimeCriticalOn: the thread confines itself before the work, so that a
 // refused confinement is known before anything is measured.
+//
+// Every thread is made before any measures, and none ends before all have measured: making and
+// ending a thread changes the process's mappings, and the system then interrupts every processor
+// the process runs on, which a clock measurement on them would count as time.
 struct ConfinedCall {
     const std::function<void(std::size_t)>* work = nullptr;
-    StartGate* gate = nullptr;
+    std::latch* start = nullptr;
+    std::latch* done = nullptr;
     std::size_t index = 0;
     std::vector<unsigned> numbers;
     bool ran = false;
@@ -157,17 +145,18 @@ struct ConfinedCall {
 void* RunConfined(void* arg) {
     auto& call = *static_cast<ConfinedCall*>(arg);
     const bool confined = Confine(call.numbers, pthread_self());
-    call.gate->Wait();
-    if (!confined) return nullptr;
-    (*call.work)(call.index);
-    call.ran = true;
+    call.start->wait();
+    if (confined) {
+        // A processor woken from idle is interrupted again as it settles; a spin to the next
+        // millisecond lets it settle before the work reads its first clock.
+        const std::uint64_t now = Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL;
+        while (Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL == now) {
+        }
+        (*call.work)(call.index);
+        call.ran = true;
+    }
+    call.done->arrive_and_wait();
     return nullptr;
-}
-
-std::uint64_t Nanoseconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
 class LinuxCpuAccess final : public CpuAccess {
@@ -223,14 +212,17 @@ public:
         std::vector<ConfinedCall> calls(masks.size());
         std::vector<pthread_t> threads(masks.size());
         std::vector<bool> started(masks.size(), false);
-        StartGate gate;
+        std::latch start(1);
+        std::latch done(static_cast<std::ptrdiff_t>(masks.size()));
         for (std::size_t i = 0; i < masks.size(); ++i) {
             const auto numbers = numbering_.SystemNumbers(masks[i]);
-            if (!numbers) continue;
-            calls[i] = {&work, &gate, i, *numbers, false};
-            started[i] = StartThread(threads[i], RunConfined, &calls[i]);
+            if (numbers) {
+                calls[i] = {&work, &start, &done, i, *numbers, false};
+                started[i] = StartThread(threads[i], RunConfined, &calls[i]);
+            }
+            if (!started[i]) done.count_down();  // no thread to wait for
         }
-        gate.Open();
+        start.count_down();
         std::vector<bool> ran(masks.size(), false);
         for (std::size_t i = 0; i < masks.size(); ++i) {
             if (!started[i]) continue;
