@@ -17,7 +17,12 @@ public:
             session_.emplace();
             session_->processor = processor;
         }
-        Pin(processor);
+        if (auto ahead = opens_session ? TakeReadAhead(processor) : std::nullopt) {
+            session_->answers = std::move(*ahead);
+            session_->pin_on_miss = [this, processor] { Pin(processor); };
+        } else {
+            Pin(processor);
+        }
         // Another processor's guard suspends the session: its answers are not this processor's.
         previous_ = ActiveSession();
         swapped_ = true;
@@ -75,9 +80,12 @@ public:
         const auto pin = MakeCpuAffinity(processor);
         if (!LeafAvailable(processor, leaf)) return;
         // A repeated leaf answers differently on each execution, so it never comes from a session.
-        if (repeat == 1) registers_ = ExecuteCpuid(leaf);
-        else
+        if (repeat == 1) {
+            registers_ = ExecuteCpuid(leaf);
+        } else {
+            TakeSessionPin();
             for (std::int32_t i = 0; i < repeat; ++i) registers_ = Access().Cpuid(leaf, 0);
+        }
     }
     std::uint8_t Processor() const override { return processor_; }
     std::uint32_t Leaf() const override { return leaf_; }

@@ -57,7 +57,8 @@ Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor);
 // A pin held for a run of questions about one processor: guards for that processor taken while it
 // is held do nothing, and each leaf executes once on it (a repeated leaf excepted). The listing asks
 // several hundred questions of each processor, every one of which would otherwise pin, unpin and
-// execute CPUID afresh.
+// execute CPUID afresh. Where the leaves were read ahead on that processor (see speed.h), the
+// session answers from them and pins only for a leaf they lack.
 Ref<ICpuAffinity> MakeProcessorSession(std::uint8_t processor);
 // Executes leaf `repeat` times on the processor when the leaf is in its supported range.
 Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);

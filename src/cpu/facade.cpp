@@ -1,6 +1,7 @@
 #include "cpu/facade.h"
 
 #include <memory>
+#include <utility>
 
 #include "cpu/access.h"
 #include "cpu/session.h"
@@ -15,11 +16,13 @@ struct Binding {
     std::unique_ptr<TCpuFacade> facade;
     ProcessorSession* session = nullptr;
     std::map<std::uint8_t, double> measured_clocks;
+    std::map<std::uint8_t, LeafAnswers> read_ahead;
 
     void Drop() {
         facade.reset();
         session = nullptr;
         measured_clocks.clear();
+        read_ahead.clear();
     }
 };
 
@@ -58,7 +61,24 @@ platform::CpuidRegisters ExecuteCpuid(std::uint32_t leaf) {
     if (!session) return Access().Cpuid(leaf, 0);
     const auto known = session->answers.find(leaf);
     if (known != session->answers.end()) return known->second;
+    TakeSessionPin();
     return session->answers.emplace(leaf, Access().Cpuid(leaf, 0)).first->second;
+}
+
+void TakeSessionPin() {
+    ProcessorSession* session = ActiveSession();
+    if (session && session->pin_on_miss) std::exchange(session->pin_on_miss, nullptr)();
+}
+
+void KeepReadAhead(std::uint8_t processor, LeafAnswers answers) { TheBinding().read_ahead[processor] = std::move(answers); }
+
+std::optional<LeafAnswers> TakeReadAhead(std::uint8_t processor) {
+    auto& all = TheBinding().read_ahead;
+    const auto found = all.find(processor);
+    if (found == all.end()) return std::nullopt;
+    LeafAnswers answers = std::move(found->second);
+    all.erase(found);
+    return answers;
 }
 
 void KeepMeasuredClock(std::uint8_t processor, double mhz) { TheBinding().measured_clocks[processor] = mhz; }

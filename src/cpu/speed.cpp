@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "cpu/access.h"
@@ -75,20 +76,48 @@ double MeasureMhzTimeCritical(platform::CpuAccess& access) {
     return mhz;
 }
 
-void MeasureClocksTogether(std::span<const std::uint8_t> processors) {
+namespace {
+
+// Every leaf of the three ranges on the processor the caller runs on, or nothing when a range
+// names a highest leaf beyond its own bound (the identification would ask leaves not read here).
+std::optional<LeafAnswers> ReadLeavesHere(platform::CpuAccess& access) {
+    LeafAnswers leaves;
+    const struct {
+        std::uint32_t base, last;
+    } ranges[] = {{RangeBase(lrStandard), 0xFF}, {RangeBase(lrExtended), 0x800000FFU}, {RangeBase(lrTransmeta), 0x80860007U}};
+    for (const auto& range : ranges) {
+        const platform::CpuidRegisters base = access.Cpuid(range.base, 0);
+        leaves[range.base] = base;
+        if (base.eax > range.last) return std::nullopt;
+        if (base.eax < range.base) continue;  // no such range: only its base leaf is asked
+        for (std::uint32_t leaf = range.base + 1; leaf <= base.eax; ++leaf) leaves[leaf] = access.Cpuid(leaf, 0);
+    }
+    return leaves;
+}
+
+}  // namespace
+
+void ReadProcessorsTogether(std::span<const std::uint8_t> processors) {
     if (processors.size() < 2 || !GlobalCpu().Multiprocessor()) return;
     std::vector<std::uint8_t> pinned;
     std::vector<std::uint64_t> masks;
     for (const std::uint8_t p : processors) {
-        if (p >= 64) continue;  // no mask bit to confine a thread by
+        if (p >= 32) continue;  // beyond what the pinning guard pins
         pinned.push_back(p);
         masks.push_back(std::uint64_t{1} << p);
     }
     platform::CpuAccess& access = Access();
     std::vector<double> mhz(masks.size(), 0);
-    const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) { mhz[i] = MeasureMhz(access); });
-    for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i)
-        if (ran[i]) KeepMeasuredClock(pinned[i], mhz[i]);
+    std::vector<std::optional<LeafAnswers>> leaves(masks.size());
+    const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) {
+        leaves[i] = ReadLeavesHere(access);
+        mhz[i] = MeasureMhz(access);
+    });
+    for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i) {
+        if (!ran[i]) continue;
+        KeepMeasuredClock(pinned[i], mhz[i]);
+        if (leaves[i]) KeepReadAhead(pinned[i], std::move(*leaves[i]));
+    }
 }
 
 std::uint32_t NormaliseSpeed(std::uint32_t v) {

@@ -150,8 +150,8 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     std::vector<std::uint8_t> listed;
     for (std::uint32_t i = 0; i < count; ++i)
         if (!only || *only == i) listed.push_back(static_cast<std::uint8_t>(i));
-    // The clocks of all processors at once, each measured on its own processor.
-    MeasureClocksTogether(listed);
+    // All processors at once, each read and its clock measured on a thread confined to it.
+    ReadProcessorsTogether(listed);
     std::vector<std::uint32_t> refused;
     for (const std::uint8_t i : listed) {
         // One pin per processor for all its questions; where the system refuses it, the answers
@@ -162,6 +162,10 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
             continue;
         }
         ProcessorBlock block = ListProcessor(i);
+        if (session->Refused()) {  // a leaf not read ahead needed the pin after all
+            refused.push_back(i);
+            continue;
+        }
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
         });

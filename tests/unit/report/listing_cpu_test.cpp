@@ -133,6 +133,11 @@ public:
         ++pins;
         return (mask & ~refused_) != 0 && Inner().SetAffinity(mask);
     }
+    // Visited one by one through the pins above, as a system without per-thread affinity would.
+    std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
+                                        const std::function<void(std::size_t)>& work) override {
+        return CpuAccess::RunTimeCriticalOn(masks, work);
+    }
     int pins = 0;
 
 private:
@@ -165,8 +170,9 @@ TEST(CpuListing, OnePinPerProcessorAndARefusedOneIsLeftOutNotAnsweredFromElsewhe
                              "Stepping 3,", "\nProcessor 2: not listed, the system refused to run the process on it\n"})
         EXPECT_NE(all.find(line), std::string::npos) << line << " in\n" << all;
     EXPECT_EQ(all.find("Stepping 2,"), std::string::npos) << all;
-    // One pin and one restore per processor for all its questions (the clocks are the replay's own).
-    EXPECT_EQ(pins_all, 2 * 4);
+    // Each processor visited once (and the mask restored); then only the refused one pins again,
+    // and restores.
+    EXPECT_EQ(pins_all, 5 + 2);
     EXPECT_EQ(refused_one, "Processors: 4\n\nProcessor 2: not listed, the system refused to run the process on it\n");
 }
 
