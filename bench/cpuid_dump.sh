@@ -1,7 +1,7 @@
 #!/bin/bash
-# What a large CPUID dump costs a run that never asks the processor: `--smbios-list` over the golden
-# desktop with a dump of one processor beside the same with a dump of 1,000 (its machine.json
-# counting them), in one hyperfine run; prints each median, the ratio to the one-processor run, and
+# What a large CPUID dump costs: `--smbios-list` (which never asks the processor) and the report
+# over the golden desktop, each with a dump of one processor beside the same with a dump of 1,000
+# (its machine.json counting them), in one hyperfine run; prints each median, each pair's ratio, and
 # what the 1,000 processors add.
 #
 #   bench/cpuid_dump.sh [TOOL...] [-- RUNS]     TOOL defaults to build/linux/src/app/brindlewox
@@ -52,7 +52,11 @@ PY
 done
 
 commands=()
-for t in "${tools[@]}"; do commands+=("$t --snapshot $work/p1 --smbios-list --raw" "$t --snapshot $work/p1000 --smbios-list --raw"); done
+for t in "${tools[@]}"; do
+    commands+=("$t --snapshot $work/p1 --smbios-list --raw" "$t --snapshot $work/p1000 --smbios-list --raw")
+    # The report reads the dump: what 1,000 processors cost where it is parsed.
+    commands+=("$t --snapshot $work/p1 --raw" "$t --snapshot $work/p1000 --raw")
+done
 echo "cpuid.txt of 1 and of 1,000 processors ($(stat -c %s "$work/p1000/cpuid.txt") bytes); median and ratio to the first ($runs runs; goal: 1,000 add under 1 ms)"
 bench_run "$work/times.json" "$runs" 10 0 "${commands[@]}"
 bench_pairs "$work/times.json"
@@ -61,5 +65,5 @@ import json, statistics, sys
 r = json.load(open(sys.argv[1]))["results"]
 for one, many in zip(r[0::2], r[1::2]):
     added = statistics.median(many["times"]) - statistics.median(one["times"])
-    print("%10.2f ms added by 1,000 processors: %s" % (added * 1e3, one["command"].split()[0]))
+    print("%10.2f ms added by 1,000 processors: %s" % (added * 1e3, one["command"].replace("/p1 ", "/pN ")))
 PY

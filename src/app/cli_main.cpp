@@ -181,10 +181,9 @@ int Run(const Options& o) {
     std::unique_ptr<bw::platform::PlatformHolder> holder;
     bw::snapshot::Machine recorded;
     if (o.snapshot) {
-        // The processor listing alone never reads the firmware table.
-        const bool table_unused = o.cpu && !o.smbios_list && !o.save_snapshot;
-        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, table_unused ? bw::snapshot::TableRead::Skip
-                                                                         : bw::snapshot::TableRead::Read);
+        // A listing alone reads only its own part of the machine.
+        const bool whole = o.save_snapshot || !(o.cpu || o.smbios_list);
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
     } else {
         // The live machine hands its texts up in the report's code page, so the language comes

@@ -148,15 +148,18 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Machine ReadSnapshot(const std::string& dir, TableRead table) {
+Machine ReadSnapshot(const std::string& dir, SnapshotNeeds needs) {
     const dir::Directory folder = OpenSnapshot(dir);
     Machine machine;
     const auto json_text = ReadFile(folder, kJsonFile);
     if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
-    bool table_skipped = false;
-    if (table == TableRead::Skip) {
+    bool skipped_present = false;  // a part left unread whose file is there
+    const auto present = [&](std::string_view name) {
         std::string reason;
-        table_skipped = folder.Look(kSmbiosFile, reason) != dir::Entry::Missing;
+        return folder.Look(name, reason) != dir::Entry::Missing;
+    };
+    if (!needs.table) {
+        skipped_present = present(kSmbiosFile);
     } else if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
         bytes.reset();
@@ -164,7 +167,9 @@ Machine ReadSnapshot(const std::string& dir, TableRead table) {
         if (const auto layout = platform::LocateSmbiosBin(*machine.smbios_bin); !layout)
             throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + layout.Reason());
     }
-    if (auto text = ReadFile(folder, kCpuidFile)) {
+    if (!needs.processor) {
+        skipped_present = skipped_present || present(kCpuidFile);
+    } else if (auto text = ReadFile(folder, kCpuidFile)) {
         // Parsed once, as far as the replay reaches. A dump of which nothing can be read would
         // replay as a processor answering zeros everywhere.
         machine.cpuid = ParseCpuidDump(*text, ReachOf(machine.json));
@@ -173,7 +178,7 @@ Machine ReadSnapshot(const std::string& dir, TableRead table) {
         machine.cpuid_txt = std::move(*text);
     }
     // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
-    if (!json_text && !machine.smbios_bin && !table_skipped && !machine.cpuid_txt)
+    if (!json_text && !machine.smbios_bin && !machine.cpuid_txt && !skipped_present)
         throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
                             std::string(kSmbiosFile) + " and " + std::string(kCpuidFile));
     return machine;

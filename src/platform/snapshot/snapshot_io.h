@@ -25,10 +25,14 @@ std::string MachineJsonText(const MachineJson& json);
 // Reads every file of a snapshot directory; a file of which nothing stands at its name is an absent
 // part. Anything else that cannot be read (a dangling link, a folder the user may not search, a
 // fifo, a file over its cap) is an error naming the file and the reason.
-// A run that never asks for the firmware table (the processor listing alone) may leave smbios.bin
-// unread: the machine then has no table, and the file only counts as present.
-enum class TableRead : std::uint8_t { Read, Skip };
-Machine ReadSnapshot(const std::string& dir, TableRead table = TableRead::Read);
+// What a run asks of the recorded machine. One that never asks for the firmware table (the
+// processor listing alone) or for the processor (the structure listing alone) leaves smbios.bin or
+// cpuid.txt unread: the machine then lacks that part, and the file only counts as present.
+struct SnapshotNeeds {
+    bool table = true;
+    bool processor = true;
+};
+Machine ReadSnapshot(const std::string& dir, SnapshotNeeds needs = {});
 // Writes the machine into dir (created with its parents when missing); parts the machine lacks are
 // removed from dir. All or nothing: a save that fails leaves dir as it was.
 void WriteSnapshot(const Machine& machine, const std::string& dir);

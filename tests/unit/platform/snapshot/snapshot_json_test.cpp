@@ -354,14 +354,22 @@ TEST_F(SnapshotDir, TheDumpIsParsedOnceAsFarAsTheRecordedCountReaches) {
     EXPECT_EQ(m.cpuid->processors[1].at(0).eax, 1U);
 }
 
-TEST_F(SnapshotDir, ARunWithoutTheTableLeavesItUnread) {
-    // Not even a malformed table is read, and a table alone still makes a snapshot.
-    Put("smbios.bin", "bad");
-    EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError);
-    const Machine m = ReadSnapshot(dir_.string(), TableRead::Skip);
-    EXPECT_FALSE(m.smbios_bin);
-    std::filesystem::remove(dir_ / "smbios.bin");
-    EXPECT_THROW(ReadSnapshot(dir_.string(), TableRead::Skip), SnapshotError);
+TEST_F(SnapshotDir, APartTheRunDoesNotNeedIsLeftUnread) {
+    // Not even a malformed part is read, and a part alone still makes a snapshot.
+    const struct {
+        const char* file;
+        SnapshotNeeds needs;
+    } cases[] = {{"smbios.bin", {.table = false}}, {"cpuid.txt", {.processor = false}}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Put(c.file, "bad");
+        EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError) << c.file;
+        const Machine m = ReadSnapshot(dir_.string(), c.needs);
+        EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.cpuid) << c.file;
+        std::filesystem::remove(dir_ / c.file);
+        EXPECT_THROW(ReadSnapshot(dir_.string(), c.needs), SnapshotError) << c.file;
+    }
 }
 
 TEST_F(SnapshotDir, NothingToReadIsAnErrorNamingThePlace) {
