@@ -36,10 +36,16 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t from, bool keep_line_
     // Whole blocks first, tested without an early exit so that the compiler can test many bytes at
     // once; the block that holds the run's end is finished byte by byte.
     constexpr std::size_t kBlock = 32;
+    const unsigned keep = keep_line_breaks ? 1U : 0U;
     while (text.size() - from >= kBlock) {
-        bool plain = true;
-        for (std::size_t i = 0; i < kBlock; ++i) plain &= IsPlain(text[from + i], keep_line_breaks);
-        if (!plain) break;
+        // Bitwise, without branches: 0x20 to 0x7E, or LF or tab where they are kept.
+        unsigned plain = 1;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const auto b = static_cast<unsigned char>(text[from + i]);
+            plain &= static_cast<unsigned>(static_cast<unsigned char>(b - 0x20) < 0x5F) |
+                     (keep & (static_cast<unsigned>(b == '\n') | static_cast<unsigned>(b == '\t')));
+        }
+        if (plain == 0) break;
         from += kBlock;
     }
     while (from < text.size() && IsPlain(text[from], keep_line_breaks)) ++from;

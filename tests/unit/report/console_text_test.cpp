@@ -37,6 +37,13 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
         {"Slot 1: x\r\nSlot 2\x7F\xE9 end", true, "Slot 1: x\nSlot 2\xEF\xBF\xBD\xC3\xA9 end\n"},
         {"\xE9" "abc\r\r\ndef\x01", false, "\xC3\xA9" "abc\xEF\xBF\xBD\r\ndef\xEF\xBF\xBD\r\n"},
         {"~ \t\n", true, "~ \t\n"},
+        // Long runs, tested a block at a time: what breaks a block is found inside it.
+        {std::string(40, 'a') + "\x7F" + std::string(40, 'b'), true,
+         std::string(40, 'a') + "\xEF\xBF\xBD" + std::string(40, 'b') + "\n"},
+        {std::string(64, '~') + "\x1F" + std::string(31, ' ') + "\r\n", false,
+         std::string(64, '~') + "\xEF\xBF\xBD" + std::string(31, ' ') + "\r\n"},
+        {std::string(31, 'x') + "\t\n" + std::string(33, 'y') + "\x80", true,
+         std::string(31, 'x') + "\t\n" + std::string(33, 'y') + "\xE2\x82\xAC\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TerminalText(c.report, AnsiCodePage::Windows1252, c.lf), c.shown) << c.report;
