@@ -146,7 +146,7 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, bw::report::EscapedMessage(message).c_str());
 }
 
-bool Print(std::string_view text, bool raw, bool russian) {
+bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
 #ifdef _WIN32
     constexpr bool kLfLineBreaks = false;
 #else
@@ -178,17 +178,21 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 }
 
 int Run(const Options& o) {
+    // The language is decided once, from the locale of the machine described (or --lang), and
+    // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
     bw::snapshot::Machine recorded;
+    bool russian = false;
     if (o.snapshot) {
         // A listing alone reads only its own part of the machine.
         const bool whole = o.save_snapshot || !(o.cpu || o.smbios_list);
-        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {}, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
+        russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
         // The live machine hands its texts up in the report's code page, so the language comes
         // first, from the same locale the platform answers.
-        const bool russian =
+        russian =
             o.russian.value_or(bw::report::DecideRussian(bw::platform::MakeNativeSystemInfo()->UserDefaultLcid(), {}));
         holder = bw::platform::MakeNativePlatform({.text_code_page = bw::report::ReportCodePage(russian)});
     }
@@ -196,12 +200,16 @@ int Run(const Options& o) {
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
     bw::platform::Platform& platform = holder->Get();
 
-    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
+    if (o.save_snapshot) {
+        const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+        if (!note.empty()) Fail(note);
+    }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
-    const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
 
     std::string text;
+    bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
     if (listing) {
@@ -209,7 +217,8 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            return Print(piece, o.raw, russian);
+            written = Print(piece, o.raw, russian);
+            return static_cast<bool>(written);
         };
         if (o.smbios_list) {
             const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
@@ -238,9 +247,9 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (!listing) printed = Print(text, o.raw, russian);
+    if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
     if (!printed) {
-        Fail("cannot write to standard output");
+        Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
     if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;

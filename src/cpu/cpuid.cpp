@@ -1,6 +1,5 @@
 #include "cpu/cpuid.h"
 
-#include "cpu/access.h"
 #include "cpu/facade.h"
 #include "cpu/session.h"
 
@@ -10,27 +9,27 @@ namespace {
 class TCpuAffinity final : public ICpuAffinity {
 public:
     // A guard for the processor of the session in force does nothing: the session holds the pin.
-    TCpuAffinity(std::uint8_t processor, bool opens_session) {
-        const ProcessorSession* active = ActiveSession();
+    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor, bool opens_session) : cpu_(cpu) {
+        const ProcessorSession* active = cpu.State().session;
         if (!opens_session && active && active->processor == processor) return;
         if (opens_session) {
             session_.emplace();
             session_->processor = processor;
         }
-        if (auto ahead = opens_session ? TakeReadAhead(processor) : std::nullopt) {
+        if (auto ahead = opens_session ? TakeReadAhead(cpu, processor) : std::nullopt) {
             session_->answers = std::move(*ahead);
             session_->pin_on_miss = [this, processor] { Pin(processor); };
         } else {
             Pin(processor);
         }
         // Another processor's guard suspends the session: its answers are not this processor's.
-        previous_ = ActiveSession();
+        previous_ = cpu.State().session;
         swapped_ = true;
-        SetActiveSession(session_ ? &*session_ : nullptr);
+        cpu.State().session = session_ ? &*session_ : nullptr;
     }
     ~TCpuAffinity() override {
-        if (swapped_) SetActiveSession(previous_);
-        if (pinning_ && Access().CanSetAffinity()) Access().SetAffinity(saved_);
+        if (swapped_) cpu_.State().session = previous_;
+        if (pinning_ && cpu_.Access().CanSetAffinity()) cpu_.Access().SetAffinity(saved_);
     }
     TCpuAffinity(const TCpuAffinity&) = delete;
     TCpuAffinity& operator=(const TCpuAffinity&) = delete;
@@ -38,8 +37,8 @@ public:
 
 private:
     void Pin(std::uint8_t processor) {
-        if (!GlobalCpu().Multiprocessor() || processor >= 32) return;
-        platform::CpuAccess& access = Access();
+        if (!cpu_.Multiprocessor() || processor >= 32) return;
+        platform::CpuAccess& access = cpu_.Access();
         // Without the current mask there is nothing to restore; pinning then would leave the
         // process on one processor for good.
         const auto saved = access.Affinity();
@@ -48,13 +47,14 @@ private:
             return;
         }
         saved_ = *saved;
-        const std::uint32_t count = GlobalCpu().ProcessorCount()->Count()->Value();
+        const std::uint32_t count = cpu_.ProcessorCount()->Count()->Value();
         pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
         refused_ = !access.CanSetAffinity() || !access.SetAffinity(pinned_);
         access.YieldSlice();
         pinning_ = true;
     }
 
+    const TCpuFacade& cpu_;
     bool pinning_ = false;
     bool refused_ = false;
     std::uint64_t pinned_ = 0;
@@ -64,27 +64,27 @@ private:
     bool swapped_ = false;
 };
 
-std::uint32_t HighestLeafOfRange(LeafRange range) {
-    return ExecuteCpuid(RangeBase(range)).eax;
+std::uint32_t HighestLeafOfRange(const TCpuFacade& cpu, LeafRange range) {
+    return ExecuteCpuid(cpu, RangeBase(range)).eax;
 }
 
-bool LeafAvailable(std::uint8_t processor, std::uint32_t leaf) {
-    const auto pin = MakeCpuAffinity(processor);
-    return leaf <= HighestLeafOfRange(RangeOfLeaf(leaf));
+bool LeafAvailable(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf) {
+    const auto pin = MakeCpuAffinity(cpu, processor);
+    return leaf <= HighestLeafOfRange(cpu, RangeOfLeaf(leaf));
 }
 
 class TCpuid final : public ICpuid {
 public:
-    TCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat)
-        : processor_(processor), leaf_(leaf), repeat_(repeat) {
-        const auto pin = MakeCpuAffinity(processor);
-        if (!LeafAvailable(processor, leaf)) return;
+    TCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat)
+        : cpu_(cpu), processor_(processor), leaf_(leaf), repeat_(repeat) {
+        const auto pin = MakeCpuAffinity(cpu, processor);
+        if (!LeafAvailable(cpu, processor, leaf)) return;
         // A repeated leaf answers differently on each execution, so it never comes from a session.
         if (repeat == 1) {
-            registers_ = ExecuteCpuid(leaf);
+            registers_ = ExecuteCpuid(cpu, leaf);
         } else {
-            TakeSessionPin();
-            for (std::int32_t i = 0; i < repeat; ++i) registers_ = Access().Cpuid(leaf, 0);
+            TakeSessionPin(cpu);
+            for (std::int32_t i = 0; i < repeat; ++i) registers_ = cpu.Access().Cpuid(leaf, 0);
         }
     }
     std::uint8_t Processor() const override { return processor_; }
@@ -93,13 +93,14 @@ public:
     std::string AsText() const override {
         return Eax()->AsChars() + Ebx()->AsChars() + Ecx()->AsChars() + Edx()->AsChars();
     }
-    Ref<ICpuBoolean> Available() const override { return MakeBoolean(LeafAvailable(processor_, leaf_)); }
+    Ref<ICpuBoolean> Available() const override { return MakeBoolean(LeafAvailable(cpu_, processor_, leaf_)); }
     Ref<ICpuNumber> Eax() const override { return MakeNumber(registers_.eax); }
     Ref<ICpuNumber> Ebx() const override { return MakeNumber(registers_.ebx); }
     Ref<ICpuNumber> Ecx() const override { return MakeNumber(registers_.ecx); }
     Ref<ICpuNumber> Edx() const override { return MakeNumber(registers_.edx); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint32_t leaf_;
     std::int32_t repeat_;
@@ -108,8 +109,8 @@ private:
 
 class TCpuidInformation final : public ICpuidInformation {
 public:
-    TCpuidInformation(std::uint8_t processor, std::uint8_t range)
-        : base_(MakeCpuid(processor, RangeBase(range), 1)) {}
+    TCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range)
+        : base_(MakeCpuid(cpu, processor, RangeBase(range), 1)) {}
     Ref<ICpuBoolean> Available() const override { return base_->Available(); }
     Ref<ICpuNumber> HighestLeaf() const override { return base_->Eax(); }
 
@@ -119,12 +120,13 @@ private:
 
 class TProcessorCpuid final : public IProcessorCpuid {
 public:
-    explicit TProcessorCpuid(std::uint8_t processor) : processor_(processor) {}
-    Ref<ICpuidInformation> Standard() const override { return MakeCpuidInformation(processor_, lrStandard); }
-    Ref<ICpuidInformation> Extended() const override { return MakeCpuidInformation(processor_, lrExtended); }
-    Ref<ICpuidInformation> Transmeta() const override { return MakeCpuidInformation(processor_, lrTransmeta); }
+    TProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {}
+    Ref<ICpuidInformation> Standard() const override { return MakeCpuidInformation(cpu_, processor_, lrStandard); }
+    Ref<ICpuidInformation> Extended() const override { return MakeCpuidInformation(cpu_, processor_, lrExtended); }
+    Ref<ICpuidInformation> Transmeta() const override { return MakeCpuidInformation(cpu_, processor_, lrTransmeta); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 };
 
@@ -144,18 +146,20 @@ std::uint32_t RangeBase(std::uint8_t range) {
     }
 }
 
-Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor) { return std::make_shared<TCpuAffinity>(processor, false); }
-Ref<ICpuAffinity> MakeProcessorSession(std::uint8_t processor) {
-    return std::make_shared<TCpuAffinity>(processor, true);
+Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TCpuAffinity>(cpu, processor, false);
 }
-Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
-    return std::make_shared<TCpuid>(processor, leaf, repeat);
+Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TCpuAffinity>(cpu, processor, true);
 }
-Ref<ICpuidInformation> MakeCpuidInformation(std::uint8_t processor, std::uint8_t range) {
-    return std::make_shared<TCpuidInformation>(processor, range);
+Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
+    return std::make_shared<TCpuid>(cpu, processor, leaf, repeat);
 }
-Ref<IProcessorCpuid> MakeProcessorCpuid(std::uint8_t processor) {
-    return std::make_shared<TProcessorCpuid>(processor);
+Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range) {
+    return std::make_shared<TCpuidInformation>(cpu, processor, range);
+}
+Ref<IProcessorCpuid> MakeProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorCpuid>(cpu, processor);
 }
 
 }  // namespace bw::cpu

@@ -53,16 +53,16 @@ public:
 LeafRange RangeOfLeaf(std::uint32_t leaf);
 std::uint32_t RangeBase(std::uint8_t range);
 
-Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor);
+Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor);
 // A pin held for a run of questions about one processor: guards for that processor taken while it
 // is held do nothing, and each leaf executes once on it (a repeated leaf excepted). The listing asks
 // several hundred questions of each processor, every one of which would otherwise pin, unpin and
 // execute CPUID afresh. Where the leaves were read ahead on that processor (see speed.h), the
 // session answers from them and pins only for a leaf they lack.
-Ref<ICpuAffinity> MakeProcessorSession(std::uint8_t processor);
+Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor);
 // Executes leaf `repeat` times on the processor when the leaf is in its supported range.
-Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
-Ref<ICpuidInformation> MakeCpuidInformation(std::uint8_t processor, std::uint8_t range);
-Ref<IProcessorCpuid> MakeProcessorCpuid(std::uint8_t processor);
+Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
+Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range);
+Ref<IProcessorCpuid> MakeProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

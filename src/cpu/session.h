@@ -1,6 +1,6 @@
-// State of the bound processor identification that outlives single questions: the run of
-// questions the listing asks about one processor while it stays pinned to it, and the leaves and
-// clocks it read ahead for all processors at once. Rebinding the facade drops all of it.
+// State of a processor facade that outlives single questions: the run of questions the listing
+// asks about one processor while it stays pinned to it, and the leaves and clocks it read ahead for
+// all processors at once. It lives and ends with its facade.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,8 @@
 #include "platform/cpu_access.h"
 
 namespace bw::cpu {
+
+class TCpuFacade;
 
 using LeafAnswers = std::map<std::uint32_t, platform::CpuidRegisters>;
 
@@ -22,21 +24,21 @@ struct ProcessorSession {
     std::function<void()> pin_on_miss;
 };
 
-// The session in force, or null.
-ProcessorSession* ActiveSession();
-void SetActiveSession(ProcessorSession* session);
+struct FacadeState {
+    ProcessorSession* session = nullptr;  // the session in force, or null
+    std::map<std::uint8_t, double> measured_clocks;
+    std::map<std::uint8_t, LeafAnswers> read_ahead;
+};
 
 // CPUID (subleaf 0) on the processor the caller runs on; within a session each leaf executes once.
-platform::CpuidRegisters ExecuteCpuid(std::uint32_t leaf);
+platform::CpuidRegisters ExecuteCpuid(const TCpuFacade& cpu, std::uint32_t leaf);
 // Takes the pin of a session of answers read ahead, before CPUID executes outside them.
-void TakeSessionPin();
+void TakeSessionPin(const TCpuFacade& cpu);
 
-// Leaves read ahead on a processor, handed to its next session once.
-void KeepReadAhead(std::uint8_t processor, LeafAnswers answers);
-std::optional<LeafAnswers> TakeReadAhead(std::uint8_t processor);
-
-// A clock measured ahead for a processor, handed out once.
-void KeepMeasuredClock(std::uint8_t processor, double mhz);
-std::optional<double> TakeMeasuredClock(std::uint8_t processor);
+// Leaves read ahead on a processor, and a clock measured ahead, each handed out once.
+void KeepReadAhead(const TCpuFacade& cpu, std::uint8_t processor, LeafAnswers answers);
+std::optional<LeafAnswers> TakeReadAhead(const TCpuFacade& cpu, std::uint8_t processor);
+void KeepMeasuredClock(const TCpuFacade& cpu, std::uint8_t processor, double mhz);
+std::optional<double> TakeMeasuredClock(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

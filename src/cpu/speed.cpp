@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "cpu/access.h"
 #include "cpu/facade.h"
 #include "cpu/session.h"
 
@@ -22,24 +21,25 @@ std::uint32_t Truncate(double mhz) {
     return static_cast<std::uint32_t>(mhz);
 }
 
-double MeasuredAheadOrNow(std::uint8_t processor) {
-    if (const auto ahead = TakeMeasuredClock(processor)) return *ahead;
-    return MeasureMhzTimeCritical(Access());
+double MeasuredAheadOrNow(const TCpuFacade& cpu, std::uint8_t processor) {
+    if (const auto ahead = TakeMeasuredClock(cpu, processor)) return *ahead;
+    return MeasureMhzTimeCritical(cpu.Access());
 }
 
 class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
 public:
-    explicit TProcessorSpeedInformation(std::uint8_t processor)
-        : processor_(processor), raw_(Truncate(MeasuredAheadOrNow(processor))), speed_(NormaliseSpeed(raw_)) {}
+    TProcessorSpeedInformation(const TCpuFacade& cpu, std::uint8_t processor)
+        : cpu_(cpu), processor_(processor), raw_(Truncate(MeasuredAheadOrNow(cpu, processor))), speed_(NormaliseSpeed(raw_)) {}
     Ref<ICpuNumber> RawSpeed() const override { return MakeNumber(raw_); }
     Ref<ICpuNumber> Speed() const override { return MakeNumber(speed_); }
     std::string Rating() const override {
-        const auto info = GlobalCpu().Processors(processor_);
+        const auto info = cpu_.Processors(processor_);
         if (info->Vendor()->Vendor() != vcAmd) return {};
         return RatingFor(speed_, vcAmd, info->Cache()->Level2()->Size()->Value());
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint32_t raw_;
     std::uint32_t speed_;
@@ -97,8 +97,8 @@ std::optional<LeafAnswers> ReadLeavesHere(platform::CpuAccess& access) {
 
 }  // namespace
 
-void ReadProcessorsTogether(std::span<const std::uint8_t> processors) {
-    if (processors.size() < 2 || !GlobalCpu().Multiprocessor()) return;
+void ReadProcessorsTogether(const TCpuFacade& cpu, std::span<const std::uint8_t> processors) {
+    if (processors.size() < 2 || !cpu.Multiprocessor()) return;
     std::vector<std::uint8_t> pinned;
     std::vector<std::uint64_t> masks;
     for (const std::uint8_t p : processors) {
@@ -106,7 +106,7 @@ void ReadProcessorsTogether(std::span<const std::uint8_t> processors) {
         pinned.push_back(p);
         masks.push_back(std::uint64_t{1} << p);
     }
-    platform::CpuAccess& access = Access();
+    platform::CpuAccess& access = cpu.Access();
     std::vector<double> mhz(masks.size(), 0);
     std::vector<std::optional<LeafAnswers>> leaves(masks.size());
     const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) {
@@ -115,8 +115,8 @@ void ReadProcessorsTogether(std::span<const std::uint8_t> processors) {
     });
     for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i) {
         if (!ran[i]) continue;
-        KeepMeasuredClock(pinned[i], mhz[i]);
-        if (leaves[i]) KeepReadAhead(pinned[i], std::move(*leaves[i]));
+        KeepMeasuredClock(cpu, pinned[i], mhz[i]);
+        if (leaves[i]) KeepReadAhead(cpu, pinned[i], std::move(*leaves[i]));
     }
 }
 
@@ -142,8 +142,8 @@ std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t le
     return {};
 }
 
-Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor) {
-    return std::make_shared<TProcessorSpeedInformation>(processor);
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorSpeedInformation>(cpu, processor);
 }
 
 }  // namespace bw::cpu

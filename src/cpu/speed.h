@@ -37,12 +37,12 @@ double MeasureMhzTimeCritical(platform::CpuAccess& access);
 // its clock (kept for its next speed object, which then measures nothing). A processor whose thread
 // could not be confined is left to its session and its speed object, as is a processor whose
 // leaves reach past what is read. Fewer than two processors, or a machine of one, are left alone.
-void ReadProcessorsTogether(std::span<const std::uint8_t> processors);
+void ReadProcessorsTogether(const TCpuFacade& cpu, std::span<const std::uint8_t> processors);
 // The raw speed snapped to the nearest usual position within its hundred (ties go up).
 std::uint32_t NormaliseSpeed(std::uint32_t raw);
 // The rating for a normalised speed, by vendor code and level-2 size in bytes.
 std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t level2_bytes);
 
-Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor);
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

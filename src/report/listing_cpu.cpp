@@ -37,13 +37,14 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
     }
 }
 
-void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported) {
+void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported,
+               const platform::LocaleFormat& format) {
     out += "    " + std::string(title) + ": ";
     if (!cache->Available()->Value()) {
         out += reported ? "none\n" : "not reported by this method\n";
         return;
     }
-    out += cache->Size()->AsSize() + ", line " + cache->LineSize()->AsText() + " bytes, " +
+    out += cache->Size()->AsSize(format) + ", line " + cache->LineSize()->AsText() + " bytes, " +
            cache->Associativity()->AsText() + "\n";
 }
 
@@ -55,10 +56,10 @@ struct ProcessorBlock {
     std::string raw_text;
 };
 
-ProcessorBlock ListProcessor(std::uint8_t index) {
+ProcessorBlock ListProcessor(const TCpuFacade& cpu, std::uint8_t index, const platform::LocaleFormat& format) {
     ProcessorBlock block;
     std::string out;
-    const auto info = [index] { return GlobalCpu().Processors(index); };
+    const auto info = [&cpu, index] { return cpu.Processors(index); };
 
     const auto vendor = info()->Vendor();
     out += "  Vendor: " + vendor->VendorId() + " (" + vendor->CompanyName() + "), code " +
@@ -85,13 +86,13 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
 
     const auto cache = info()->Cache();
     out += "  Caches:\n";
-    const auto reported = [index](std::uint8_t kind) { return CacheMethodReports(index, kind); };
-    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode));
-    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData));
-    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified));
-    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2));
-    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3));
-    ListCache(out, "Trace", cache->Trace(), reported(ckTrace));
+    const auto reported = [&cpu, index](std::uint8_t kind) { return CacheMethodReports(cpu, index, kind); };
+    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode), format);
+    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData), format);
+    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified), format);
+    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2), format);
+    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3), format);
+    ListCache(out, "Trace", cache->Trace(), reported(ckTrace), format);
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();
@@ -101,7 +102,7 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
     const auto raw = speed->RawSpeed();
     block.raw_mhz = raw->Value();
     block.raw_text = raw->AsText();
-    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed() + "), rating " +
+    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed(format) + "), rating " +
            (rating.empty() ? "none" : rating) + "\n";
 
     const auto serial = info()->Serial();
@@ -130,17 +131,23 @@ std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
     return out;
 }
 
+std::uint32_t ListedCount(const TCpuFacade& cpu) {
+    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
+    return std::min<std::uint32_t>(cpu.ProcessorCount()->Count()->Value(), 256);
+}
+
 }  // namespace
 
 std::uint32_t ListedProcessorCount(platform::Platform& platform) {
-    BindCpuAccess(platform.cpu);
-    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
-    return std::min<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 256);
+    const TCpuFacade cpu(platform.cpu);
+    return ListedCount(cpu);
 }
 
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
-    const std::uint32_t count = ListedProcessorCount(platform);
-    SetNumberFormat(platform.system.UserLocaleFormat());
+    // The listing asks the platform it describes; its sizes and speeds use that machine's separators.
+    const TCpuFacade cpu(platform.cpu);
+    const std::uint32_t count = ListedCount(cpu);
+    const platform::LocaleFormat format = platform.system.UserLocaleFormat();
     struct Group {
         ProcessorBlock block;
         std::vector<std::uint32_t> indices;
@@ -152,17 +159,17 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     for (std::uint32_t i = 0; i < count; ++i)
         if (!only || *only == i) listed.push_back(static_cast<std::uint8_t>(i));
     // All processors at once, each read and its clock measured on a thread confined to it.
-    ReadProcessorsTogether(listed);
+    ReadProcessorsTogether(cpu, listed);
     std::vector<std::uint32_t> refused;
     for (const std::uint8_t i : listed) {
         // One pin per processor for all its questions; where the system refuses it, the answers
         // would be another processor's, so that processor is left out.
-        const auto session = MakeProcessorSession(i);
+        const auto session = MakeProcessorSession(cpu, i);
         if (session->Refused()) {
             refused.push_back(i);
             continue;
         }
-        ProcessorBlock block = ListProcessor(i);
+        ProcessorBlock block = ListProcessor(cpu, i, format);
         if (session->Refused()) {  // a leaf not read ahead needed the pin after all
             refused.push_back(i);
             continue;

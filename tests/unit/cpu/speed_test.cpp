@@ -96,7 +96,7 @@ TEST_F(SpeedTest, MeasurementAgainstTheScriptedClock) {
     const auto speed = Info()->Speed();
     EXPECT_EQ(speed->RawSpeed()->Value(), 2394U);
     EXPECT_EQ(speed->Speed()->Value(), 2390U);
-    EXPECT_EQ(speed->Speed()->AsSpeed(), "2.4 GHz");
+    EXPECT_EQ(speed->Speed()->AsSpeed({}), "2.4 GHz");
     EXPECT_EQ(speed->Rating(), "");
     EXPECT_EQ(cpu.critical_runs, 1);
     EXPECT_GE(cpu.now_ns, 5'000'000U);  // spun at least 5 ms of ticks
@@ -138,20 +138,20 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p).Leaf(2, 0x200 + p).Extended(0x80000001U);
     Rebind();
     const std::uint8_t processors[] = {0, 1, 2, 3};
-    ReadProcessorsTogether(processors);
+    ReadProcessorsTogether(Facade(), processors);
     // One confined visit per processor that could be confined, the mask restored after.
     EXPECT_EQ(cpu.critical_runs, 3);
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b0010, 0b0100, 0b1000, 0b1111}));
-    const auto TakeReadAheadSession = [] { return MakeProcessorSession(1); };
+    const auto TakeReadAheadSession = [this] { return MakeProcessorSession(Facade(), 1); };
     EXPECT_EQ(cpu.mask, 0b1111U);
 
     const std::size_t reads = cpu.clock_reads.size(), executions = cpu.reads.size();
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(3);
+        const auto session = MakeProcessorSession(Facade(), 3);
         EXPECT_EQ(Info(3)->Speed()->RawSpeed()->Value(), 2000U);
-        EXPECT_EQ(MakeCpuid(3, 2)->Eax()->Value(), 0x203U);
-        EXPECT_EQ(MakeCpuid(3, 0x80000001U)->Available()->Value(), true);
+        EXPECT_EQ(MakeCpuid(Facade(), 3, 2)->Eax()->Value(), 0x203U);
+        EXPECT_EQ(MakeCpuid(Facade(), 3, 0x80000001U)->Available()->Value(), true);
         EXPECT_FALSE(session->Refused());
     }
     EXPECT_EQ(cpu.clock_reads.size(), reads) << "a clock measured ahead is not measured again";
@@ -161,15 +161,15 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
         // A repeated leaf is never read ahead: it takes the pin and runs on the processor.
         const auto session = TakeReadAheadSession();
         cpu.reads.clear();
-        EXPECT_EQ(MakeCpuid(1, 2, 2)->Eax()->Value(), 0x201U);
+        EXPECT_EQ(MakeCpuid(Facade(), 1, 2, 2)->Eax()->Value(), 0x201U);
         EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0010}));
         for (const auto& [processor, leaf] : cpu.reads) EXPECT_EQ(processor, 1U) << leaf;
     }
     EXPECT_EQ(cpu.mask, 0b1111U);
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(3);  // handed out once: this one pins and executes
-        MakeCpuid(3, 1);
+        const auto session = MakeProcessorSession(Facade(), 3);  // handed out once: this one pins and executes
+        MakeCpuid(Facade(), 3, 1);
         EXPECT_EQ(cpu.set_calls.front(), 0b1000U);
     }
     Info(2)->Speed();  // refused: its speed object measures as always
@@ -181,7 +181,7 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     // One processor, or one asked for, is left to the speed object.
     cpu.set_calls.clear();
     const std::uint8_t one[] = {1};
-    ReadProcessorsTogether(one);
+    ReadProcessorsTogether(Facade(), one);
     EXPECT_TRUE(cpu.set_calls.empty());
     EXPECT_EQ(cpu.critical_runs, 5);
 }
@@ -193,13 +193,13 @@ TEST_F(SpeedTest, LeavesPastTheirRangesBoundAreNotReadAhead) {
     cpu.procs[1].Leaf(0, 1).Leaf(1, 0x101);
     Rebind();
     const std::uint8_t processors[] = {0, 1};
-    ReadProcessorsTogether(processors);
+    ReadProcessorsTogether(Facade(), processors);
     cpu.set_calls.clear();
-    { const auto session = MakeProcessorSession(1); MakeCpuid(1, 1); }
+    { const auto session = MakeProcessorSession(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
     EXPECT_TRUE(cpu.set_calls.empty());
     {
-        const auto session = MakeProcessorSession(0);  // pins, as its leaves were not read ahead
-        EXPECT_EQ(MakeCpuid(0, 1)->Eax()->Value(), 0x100U);
+        const auto session = MakeProcessorSession(Facade(), 0);  // pins, as its leaves were not read ahead
+        EXPECT_EQ(MakeCpuid(Facade(), 0, 1)->Eax()->Value(), 0x100U);
     }
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b01, 0b11}));
 }

@@ -106,7 +106,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
 
     Machine m;
-    RecordDevices(live, m);
+    record::RecordDevices(live, m);
 
     EXPECT_EQ(m.json.memory->total_physical, 8254586880ull);
     EXPECT_TRUE(m.json.memory->extended);
@@ -142,7 +142,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     // The NT family never reads the ROM, so its recording holds none.
     os.platform_id = 2;
     Machine nt;
-    RecordDevices(live, nt);
+    record::RecordDevices(live, nt);
     EXPECT_TRUE(nt.json.rom.empty());
 }
 
@@ -232,7 +232,6 @@ TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
         EXPECT_FALSE(platform_id == 2 && asked_registry.asked.empty());
         EXPECT_FALSE(platform_id == 1 && asked_rom.asked.empty());
     }
-    report::SetUseRussian(false);
 }
 
 }  // namespace

@@ -244,6 +244,14 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"rom": {"FFFFFFFFFFFF": "x"}})", "rom.FFFFFFFFFFFF: ROM address must be five upper-case hexadecimal digits"},
         {R"({"rom": {"FE06": "x"}})", "rom.FE06: ROM address must be five"},
         {R"({"rom": {"FE061": 1}})", "rom.FE061: expected a text"},
+        // A member named twice: whichever came last would win unseen.
+        {R"({"computer_name": "A", "computer_name": "B"})",
+         "snap/machine.json: computer_name: the member is named twice in one object"},
+        {R"({"os": {"major": 6, "minor": 1, "major": 10}})", "os.major: the member is named twice"},
+        {R"({"disks": [{"drive": 0}, {"drive": 1, "size": 1, "size": 2}]})", "disks[1].size: the member is named twice"},
+        {R"({"registry": {"HKLM\\X": {}, "HKLM\\X": {}}})", "registry[\"HKLM\\\\X\"]: the member is named twice"},
+        {R"({"display": {"modes": [[1, 2]]}, "rom": {"FE061": "a", "FE\u0030\u00361": "b"}})",
+         "rom.FE061: the member is named twice"},  // the same name, escaped
     };
     for (const Case& c : cases) {
         try {
@@ -365,10 +373,10 @@ TEST_F(SnapshotDir, APartTheRunDoesNotNeedIsLeftUnread) {
         std::filesystem::create_directories(dir_);
         Put(c.file, "bad");
         EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError) << c.file;
-        const Machine m = ReadSnapshot(dir_.string(), c.needs);
+        const Machine m = ReadSnapshot(dir_.string(), {}, c.needs);
         EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.cpuid) << c.file;
         std::filesystem::remove(dir_ / c.file);
-        EXPECT_THROW(ReadSnapshot(dir_.string(), c.needs), SnapshotError) << c.file;
+        EXPECT_THROW(ReadSnapshot(dir_.string(), {}, c.needs), SnapshotError) << c.file;
     }
 }
 
