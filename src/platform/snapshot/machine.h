@@ -10,8 +10,9 @@
 #include "platform/cpu_access.h"
 #include "platform/display.h"
 #include "platform/os_version.h"
-#include "platform/snapshot/cpuid_dump.h"
+#include "platform/processor_topology.h"
 #include "platform/registry.h"
+#include "platform/snapshot/cpuid_dump.h"
 #include "platform/system.h"
 
 namespace bw::snapshot {
@@ -66,6 +67,7 @@ struct MachineJson {
     std::optional<DisplayRecord> display;
     std::optional<MemoryRecord> memory;
     std::optional<ProcessorsRecord> processors;
+    std::optional<platform::ProcessorTopology> processor_topology;  // what the kernel states (Linux)
     std::optional<std::vector<DiskRecord>> disks;
     std::map<std::uint32_t, std::vector<std::uint8_t>> rom;  // linear address -> bytes from there
 };
