@@ -9,7 +9,7 @@ namespace {
 class TCpuAffinity final : public ICpuAffinity {
 public:
     explicit TCpuAffinity(std::uint8_t processor) {
-        if (!GlobalCpu().Multiprocessor() || processor >= 32) return;
+        if (!GlobalCpu().Multiprocessor() || processor >= kPinnableProcessors) return;
         platform::CpuAccess& access = Access();
         // Without the current mask there is nothing to restore; pinning then would leave the
         // process on one processor for good.

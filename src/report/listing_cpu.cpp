@@ -133,12 +133,16 @@ std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
 
 std::uint32_t ListedProcessorCount(platform::Platform& platform) {
     BindCpuAccess(platform.cpu);
-    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
-    return std::min<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 256);
+    return std::max<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 1);
+}
+
+std::uint32_t ReachableProcessorCount(platform::Platform& platform) {
+    return std::min(ListedProcessorCount(platform), kPinnableProcessors);
 }
 
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
     const std::uint32_t count = ListedProcessorCount(platform);
+    const std::uint32_t reachable = ReachableProcessorCount(platform);
     SetNumberFormat(platform.system.UserLocaleFormat());
     struct Group {
         ProcessorBlock block;
@@ -147,7 +151,7 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         std::string slowest_text, fastest_text;
     };
     std::vector<Group> groups;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < reachable; ++i) {
         if (only && *only != i) continue;
         ProcessorBlock block = ListProcessor(static_cast<std::uint8_t>(i));
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
@@ -162,6 +166,13 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         if (block.raw_mhz > same->fastest) std::tie(same->fastest, same->fastest_text) = std::tie(block.raw_mhz, block.raw_text);
     }
     std::string out = "Processors: " + std::to_string(count) + "\n";
+    if (reachable < count && !only) {
+        // Listed, they would show the answers of the processor the listing runs on under their numbers.
+        out += count - reachable == 1 ? "Processor " + std::to_string(reachable) + " is"
+                                      : "Processors " + std::to_string(reachable) + kEnDash + std::to_string(count - 1) + " are";
+        out += " left out: the identification pins processors 0" + std::string(kEnDash) + std::to_string(reachable - 1) +
+               " only and cannot read the answers of the others\n";
+    }
     for (const Group& g : groups) {
         out += std::string("\n") + (g.indices.size() == 1 ? "Processor " : "Processors ") + IndexRanges(g.indices) +
                ":\n" + g.block.before_raw_speed + g.slowest_text;
