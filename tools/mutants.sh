@@ -36,8 +36,22 @@ copy="$scratch/repo"
 build="$copy/build/mutants"
 mkdir -p "$copy"
 ln -sfn "$(realpath "$repo/../shared")" "$scratch/shared"
-(cd "$repo" && git ls-files -co --exclude-standard -z) |
-    rsync -a --checksum --from0 --files-from=- "$repo/" "$copy/"
+# Only files whose bytes differ are written, and written anew: a build after the last run sees
+# exactly what changed since, the file restored after the last fault included.
+(cd "$repo" && git ls-files -co --exclude-standard -z) | python3 -c '
+import os, shutil, sys
+src, dst = sys.argv[1], sys.argv[2]
+for name in sys.stdin.buffer.read().decode().split("\0"):
+    if not name or not os.path.isfile(os.path.join(src, name)):
+        continue
+    a, b = os.path.join(src, name), os.path.join(dst, name)
+    data = open(a, "rb").read()
+    if os.path.exists(b) and open(b, "rb").read() == data:
+        continue
+    os.makedirs(os.path.dirname(b), exist_ok=True)
+    open(b, "wb").write(data)
+    shutil.copymode(a, b)
+' "$repo" "$copy"
 log="$scratch/logs"
 mkdir -p "$log"
 
