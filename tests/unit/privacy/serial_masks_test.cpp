@@ -62,6 +62,31 @@ TEST(MaskSmbiosBlock, SerialsAndTagsReadMaskedOtherTextsStay) {
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
 }
 
+// The enclosure's SKU stands after its contained-element records, where only that shape reaches: a
+// serial sharing its text with the SKU gets a string of its own, and the SKU keeps its text.
+TEST(MaskSmbiosBlock, EnclosureSkuAfterItsContainedElementsKeepsItsText) {
+    for (const std::uint8_t elements : {0, 2}) {
+        const std::uint8_t sku_at = static_cast<std::uint8_t>(0x15 + elements * 3);
+        const auto block = TableBuilder()
+                               .Add(3, 0x0003,
+                                    Fields(sku_at + 1).U8(0x04, 1).U8(0x07, 2).U8(0x08, 3).U8(0x13, elements).U8(0x14, 3).U8(sku_at, 2),
+                                    {"Acme", "SKU-7", "TAG-9"})
+                               .End()
+                               .Raw();
+        const std::vector<std::uint8_t> masked = MaskSmbiosBlock(block);
+        const smbios::TSmbiosReader r(masked);
+        const std::int32_t at = r.NextStructureOffset(3, -1);
+        ASSERT_GE(at, 0);
+        const auto field = [&](std::uint8_t offset) {
+            return Text(r.StructureString(at, masked[platform::kRawHeaderSize + static_cast<std::size_t>(at) + offset]));
+        };
+        EXPECT_EQ(field(0x07), "--") << elements << " elements";
+        EXPECT_EQ(field(0x08), "--") << elements << " elements";
+        EXPECT_EQ(field(sku_at), "SKU-7") << elements << " elements";
+        EXPECT_EQ(field(0x04), "Acme");
+    }
+}
+
 TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte) {
     // The last string set runs into the end of the table: masked where it stands, the length kept.
     std::vector<std::uint8_t> table = TableBuilder().Add(1, 1, Fields(0x08).U8(0x07, 1), {"SN-99"}).Table();
