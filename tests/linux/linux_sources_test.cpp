@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/backends.h"
+#include "platform/linux/firmware_table_refusal.h"
 #include "platform/null_backends.h"
 #include "report/run_sequence.h"
 #include "unit/support/as_ordinary_user.h"
@@ -178,7 +180,7 @@ std::string AtaInformationPage(std::string_view model, std::string_view serial, 
 TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     // eMMC: name, fwrev and serial on the card.
     Write("sys/block/mmcblk0/size", "62521344\n");
-    Write("sys/block/mmcblk0/device/name", "BJTD4R\n");
+    Write("sys/block/mmcblk0/device/name", std::string("BJTD4R\0\n", 8));  // some drivers end the text in a NUL
     Write("sys/block/mmcblk0/device/fwrev", "0x0200000000000000\n");
     Write("sys/block/mmcblk0/device/serial", "0x1a2b3c4d\n");
     Write("sys/block/mmcblk0/device/manfid", "0x000015\n");
@@ -209,8 +211,10 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     // Not disks.
     Write("sys/block/loop0/size", "1024\n");
     Write("sys/block/mmcblk0boot0/size", "8192\n");
+    Write("sys/block/mmcblk0rpmb/size", "8192\n");  // the eMMC's replay-protected partition
     fs::create_directories(root_ / "sys/block/loop0/device");
     fs::create_directories(root_ / "sys/block/mmcblk0boot0/device");
+    fs::create_directories(root_ / "sys/block/mmcblk0rpmb/device");
 
     auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
     std::string report;
@@ -228,6 +232,28 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
                           "1073 MB; .\r\n"),
               std::string::npos)
         << report;
+}
+
+// Lack of privilege reads "needs root" whether the system says EACCES or, under a security policy,
+// EPERM; a missing table is no news; anything else is said as it is.
+TEST(FirmwareTable, EachRefusalSaysWhatItMeans) {
+    struct Case {
+        int error;
+        bool needs_root;
+        std::string note;
+    };
+    const std::string path = "/sys/firmware/dmi/tables/DMI";
+    for (const Case& c : std::vector<Case>{
+             {EACCES, true, "reading the firmware tables needs root (" + path + ": Permission denied)"},
+             {EPERM, true, "reading the firmware tables needs root (" + path + ": Operation not permitted)"},
+             {ENOENT, false, ""},
+             {EIO, false, "cannot read " + path + ": Input/output error"},
+             {EFBIG, false, "cannot read " + path + ": File too large"},
+         }) {
+        const TableRefusal r = FirmwareTableRefusal(path, c.error);
+        EXPECT_EQ(r.needs_root, c.needs_root) << c.error;
+        EXPECT_EQ(r.note, c.note) << c.error;
+    }
 }
 
 }  // namespace
