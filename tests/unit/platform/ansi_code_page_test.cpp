@@ -23,6 +23,8 @@ TEST(Utf8ToAnsi, CharactersTheCodePageHoldsBecomeTheirBytesOthersAQuestionMark) 
         {"\xE6\x97\xA5\xF0\x9F\x98\x80", AnsiCodePage::Windows1252, "??"},          // CJK, emoji: one each
         {"\xEF\xBF\xBD", AnsiCodePage::Windows1252, "?"},                          // U+FFFD is in neither
         {"plain ASCII\t~", AnsiCodePage::Windows1251, "plain ASCII\t~"},
+        {"\x7F", AnsiCodePage::Windows1252, "\x7F"},                             // DEL, the last of ASCII
+        {"\xC2\x80", AnsiCodePage::Windows1252, "?"},                              // U+0080, not the euro's 0x80
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8, c.code_page), c.ansi) << c.utf8;
 }

@@ -32,6 +32,7 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
         {"x\x1B[2Jy", true, "x\xEF\xBF\xBD[2Jy\n"},  // an escape from a firmware text is shown, not obeyed
         {"a\tb\rc", true, "a\tb\xEF\xBF\xBD" "c\n"},   // a lone CR would overwrite the line
         {"\x9B", false, "\xE2\x80\xBA\r\n"},            // 0x9B is a printable quote in Windows-1252
+        {"x\x7Fy~", true, "x\xEF\xBF\xBDy~\n"},             // DEL is a control character, the tilde before it not
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TerminalText(c.report, AnsiCodePage::Windows1252, c.lf), c.shown) << c.report;
