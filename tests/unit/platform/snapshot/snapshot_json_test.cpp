@@ -328,6 +328,20 @@ TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
     MachineJson short_identify;
     short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10)}};
     EXPECT_THROW(MachineJsonText(short_identify), SnapshotError);
+
+    // A DWORD of other than four bytes, and a ROM address past the first megabyte; the last
+    // address below it is written.
+    for (const std::size_t bytes : {3u, 5u}) {
+        MachineJson odd_dword;
+        odd_dword.registry["K"]["V"] = platform::RegValue{platform::RegType::Dword, std::vector<std::uint8_t>(bytes)};
+        EXPECT_THROW(MachineJsonText(odd_dword), SnapshotError) << bytes;
+    }
+    MachineJson far_rom;
+    far_rom.rom[0x100000] = {0x41};
+    EXPECT_THROW(MachineJsonText(far_rom), SnapshotError);
+    MachineJson last_rom;
+    last_rom.rom[0xFFFFF] = {0x41};
+    EXPECT_EQ(ParseMachineJson(MachineJsonText(last_rom), "machine.json").rom.at(0xFFFFF), (std::vector<std::uint8_t>{0x41}));
 }
 
 class SnapshotDir : public ::testing::Test {
