@@ -107,6 +107,16 @@ if(POSIX_TOOL)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "report not copied: xclip failed \\(exit status 3\\)")
     message(FATAL_ERROR "--copy with a failing clipboard program: exit ${rc}, '${err}'")
   endif()
+  # Exit status 127 is the shell's "not found": the next program is tried, and none is left.
+  file(MAKE_DIRECTORY "${WORK}/bin127")
+  file(WRITE "${WORK}/bin127/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit 127\n")
+  file(CHMOD "${WORK}/bin127/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin127"
+                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no clipboard program found")
+    message(FATAL_ERROR "--copy with a clipboard program not found by its shell: exit ${rc}, '${err}'")
+  endif()
 
   # Nothing but regular files is read: a fifo does not hang the tool, a link to an endless device
   # does not fill memory, and a link that leads nowhere is no absent file.

@@ -234,6 +234,25 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
         << report;
 }
 
+// Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.
+TEST_F(LinuxTree, SixteenDrivesAtMost) {
+    for (char c = 'a'; c < 'a' + 17; ++c) {
+        const std::string disk = std::string("sys/block/vd") + c;
+        Write(disk + "/size", "2097152\n");
+        Write(disk + "/serial", std::string("SER-") + c + "\n");
+        Write(disk + "/device/vendor", "0x1af4\n");
+    }
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    std::string report;
+    {
+        const AsOrdinaryUser user;
+        if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
+        report = report::ComposeReport(holder->Get(), false);
+    }
+    EXPECT_NE(report.find("; s/n SER-p."), std::string::npos) << report;  // the sixteenth, the last line
+    EXPECT_EQ(report.find("SER-q"), std::string::npos) << report;
+}
+
 // Lack of privilege reads "needs root" whether the system says EACCES or, under a security policy,
 // EPERM; a missing table is no news; anything else is said as it is.
 TEST(FirmwareTable, EachRefusalSaysWhatItMeans) {
