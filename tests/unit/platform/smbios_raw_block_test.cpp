@@ -73,9 +73,10 @@ TEST(SmbiosBin, BothLayoutsGiveTheSameBlock) {
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 0x1000, 0x20), 0x20, kTable)), MakeRawBlock(3, 2, 1, kTable));
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 5, 0x18), 0x18, kTable)),
               MakeRawBlock(3, 2, 1, std::span(kTable).first(5)));
-    // The legacy entry point: 0x21 is version 2.1, 0x34 version 3.4.
+    // The legacy entry point: 0x21 is version 2.1, 0x28 version 2.8, 0x34 version 3.4.
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x21, 12, 0x10), 0x10, kTable)), MakeRawBlock(2, 1, 0, kTable));
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x34, 12, 0x0F), 0x0F, kTable)), MakeRawBlock(3, 4, 0, kTable));
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x28, 12, 0x0F), 0x0F, kTable)), MakeRawBlock(2, 8, 0, kTable));
     // Bytes after the table the raw header names are not part of it.
     auto longer = expected;
     longer.push_back(0xAA);
@@ -166,6 +167,8 @@ TEST(SmbiosWmi, FallbackOrder) {
     EXPECT_FALSE(ChooseRawBlock(std::nullopt, nullptr));  // no firmware-table service on this system
     const FirmwareTableQuery header_only = [] { return std::optional(MakeRawBlock(2, 4, 0, {})); };
     EXPECT_FALSE(ChooseRawBlock(std::nullopt, header_only));
+    const auto one_byte = MakeRawBlock(2, 4, 0, std::vector<std::uint8_t>{0x7F});  // the least table there is
+    EXPECT_EQ(ChooseRawBlock(std::nullopt, [&] { return std::optional(one_byte); }), one_byte);
 }
 
 }  // namespace
