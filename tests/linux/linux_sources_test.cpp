@@ -212,6 +212,10 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     Write("sys/block/loop0/size", "1024\n");
     Write("sys/block/mmcblk0boot0/size", "8192\n");
     Write("sys/block/mmcblk0rpmb/size", "8192\n");  // the eMMC's replay-protected partition
+    // A removable stick, its flag ending in a NUL: removable drives are no disks of the report.
+    Write("sys/block/sdc/size", "15728640\n");
+    Write("sys/block/sdc/removable", std::string("1\0\n", 3));
+    Write("sys/block/sdc/device/model", "USB STICK\n");
     fs::create_directories(root_ / "sys/block/loop0/device");
     fs::create_directories(root_ / "sys/block/mmcblk0boot0/device");
     fs::create_directories(root_ / "sys/block/mmcblk0rpmb/device");
@@ -232,6 +236,7 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
                           "1073 MB; .\r\n"),
               std::string::npos)
         << report;
+    EXPECT_EQ(report.find("USB STICK"), std::string::npos) << report;
 }
 
 // Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.
