@@ -35,6 +35,7 @@ expect(2 "unexpected argument 'extra'" extra)
 expect(2 "--lang takes en or ru, not 'de'" --lang de)
 expect(2 "option --lang needs a value" --lang)
 expect(2 "option --raw takes no value" --raw=yes)
+expect(2 "option --copy takes no value" --copy=)
 expect(2 "option --lang is given twice" --lang en --lang=ru)
 # One rule for every option, flags and short forms included.
 expect(2 "option --raw is given twice" --raw --raw)
