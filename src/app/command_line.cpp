@@ -150,10 +150,22 @@ base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& args
 }
 
 std::string UsageText() {
-    const std::string indent(std::string_view("Usage: ").size() + kProgram.size() + 1, ' ');
-    std::string out = "Usage: " + std::string(kProgram) +
-                      " [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n" + indent +
-                      "[--private] [--smbios-list] [--cpu[=N]] [--help] [--version]\n";
+    // The synopsis under the program's name, whichever it is, wrapped at the width of the lines below.
+    constexpr std::string_view kSynopsis[] = {"[--lang en|ru]", "[--snapshot DIR]", "[--save-snapshot DIR]",
+                                              "[--raw]",        "[--copy]",         "[--private]",
+                                              "[--smbios-list]", "[--cpu[=N]]",     "[--help]",
+                                              "[--version]"};
+    const std::string head = "Usage: " + std::string(kProgram);
+    std::string out = head, line = head;
+    for (const std::string_view item : kSynopsis) {
+        if (line.size() + 1 + item.size() > 88) {
+            out += "\n" + std::string(head.size(), ' ');
+            line = std::string(head.size(), ' ');
+        }
+        out += " " + std::string(item);
+        line += " " + std::string(item);
+    }
+    out += "\n";
     out +=
         "Prints a summary of this computer's hardware and operating system.\n"
         "\n";
