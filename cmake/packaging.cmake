@@ -1,6 +1,7 @@
 # What a user gets: install rules and the packages.
-#   Linux:   cmake --install puts the console tool in bin/ and its man page in share/man/man1/;
-#            cpack -G DEB builds brindlewox_<version>_<arch>.deb.
+#   Linux:   cmake --install puts the console tool in bin/, its man page in share/man/man1/, the
+#            changelog and licence in share/doc/brindlewox/, the bash completion and the lintian
+#            override under share/; cpack -G DEB builds brindlewox_<version>_<arch>.deb.
 #   Windows: cpack -G ZIP builds brindlewox-<version>-win32.zip with both programs, a read-me in
 #            CR LF text and the licence.
 # The programs are stripped at link time (Release), before the Windows checksum stamp, so CPack
@@ -43,9 +44,30 @@ else()
     COMMENT "Compressing the man page" VERBATIM)
   add_custom_target(bw_man_page ALL DEPENDS ${man_page})
 
+  # The changelog as Debian keeps a native package's, compressed; its newest entry is the version
+  # built, so a version raised without an entry stops the configuration here.
+  set(changelog_source ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  file(STRINGS ${changelog_source} changelog_head LIMIT_COUNT 1)
+  string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+  if(NOT changelog_head MATCHES "^brindlewox \\(${version_pattern}\\) ")
+    message(FATAL_ERROR "packaging/changelog: the newest entry is '${changelog_head}', not version ${PROJECT_VERSION}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog_source})
+  set(changelog ${package_dir}/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND sh -c "'${BW_GZIP}' -9nc \"$1\" > \"$2\"" sh ${changelog_source} ${changelog}
+    DEPENDS ${changelog_source}
+    COMMENT "Compressing the changelog" VERBATIM)
+  add_custom_target(bw_changelog ALL DEPENDS ${changelog})
+
   install(TARGETS brindlewox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME brindlewox)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME brindlewox)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

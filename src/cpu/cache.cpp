@@ -182,4 +182,9 @@ Ref<ICpuCache> MakeCache(std::uint8_t processor, std::uint8_t kind, bool extende
 }
 Ref<IProcessorCache> MakeProcessorCache(std::uint8_t processor) { return std::make_shared<TProcessorCache>(processor); }
 
+bool CacheMethodReports(std::uint8_t processor, std::uint8_t kind) {
+    if (GlobalCpu().Processors(processor)->Vendor()->CacheStyle() != 1) return true;  // descriptors name every kind
+    return kind == ckCode || kind == ckData || kind == ckLevel2;
+}
+
 }  // namespace bw::cpu

@@ -87,4 +87,26 @@ std::string Utf8ToAnsi(std::string_view utf8, AnsiCodePage code_page) {
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = Utf8SequenceLength(utf8.substr(i));
+        if (n == 0) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        const char32_t c = DecodeSequence(utf8.substr(i), n);
+        if (c < 0x10000) {
+            out.push_back(static_cast<char16_t>(c));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace bw::platform

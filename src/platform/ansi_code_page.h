@@ -21,4 +21,8 @@ std::size_t Utf8SequenceLength(std::string_view s);
 // becomes '?', and so does every byte that is not part of a well-formed sequence.
 std::string Utf8ToAnsi(std::string_view utf8, AnsiCodePage code_page);
 
+// UTF-8 text as UTF-16, U+FFFD for every byte that is not part of a well-formed sequence: for
+// systems whose own conversion knows no UTF-8 (Windows 95).
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
 }  // namespace bw::platform

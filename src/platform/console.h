@@ -6,8 +6,9 @@
 
 namespace bw::platform {
 
-// Writes UTF-8 text so the terminal shows it (Windows: wide-character console output, or the UTF-8
-// bytes when standard output is redirected). False when the write fails.
+// Writes UTF-8 text so the terminal shows it (Windows: wide-character console output, else bytes in
+// the console's output code page, or the UTF-8 bytes when standard output is redirected). False
+// when the write fails.
 bool WriteConsoleText(std::string_view utf8);
 // Writes the bytes unchanged (no line-break translation). False when the write fails.
 bool WriteRawBytes(std::string_view bytes);

@@ -98,6 +98,33 @@ base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const st
     return std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + length));
 }
 
+std::vector<std::uint8_t> SmbiosBinFromRawBlock(std::span<const std::uint8_t> raw) {
+    constexpr std::size_t kEntryLength = 0x18;
+    const std::span<const std::uint8_t> table =
+        raw.size() < kRawHeaderSize ? std::span<const std::uint8_t>{}
+                                    : raw.subspan(kRawHeaderSize, std::min<std::size_t>(ReadU32(raw, 4), raw.size() - kRawHeaderSize));
+    std::vector<std::uint8_t> out(kDumpTableOffset + table.size(), 0);
+    const std::string_view anchor = "_SM3_";
+    std::copy(anchor.begin(), anchor.end(), out.begin());
+    out[0x06] = kEntryLength;
+    if (raw.size() >= 4) {
+        out[0x07] = raw[1];
+        out[0x08] = raw[2];
+        out[0x09] = raw[3];
+    }
+    out[0x0A] = 1;  // entry point revision: the 3.0 layout
+    const auto put = [&](std::size_t at, std::uint64_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(0x0C, table.size(), 4);  // the table's maximum size: exactly its size
+    put(0x10, kDumpTableOffset, 8);
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < kEntryLength; ++i) sum += out[i];
+    out[0x05] = static_cast<std::uint8_t>(0x100 - (sum & 0xFF));
+    std::copy(table.begin(), table.end(), out.begin() + kDumpTableOffset);
+    return out;
+}
+
 std::optional<std::vector<std::uint8_t>> RawBlockFromWmi(const WmiTable& wmi) {
     if (wmi.size == 0 || wmi.data.empty() || wmi.size > kMaxTableSize) return std::nullopt;
     std::vector<std::uint8_t> table(wmi.size, 0);

@@ -37,6 +37,13 @@ bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes);
 // reason ("table of 120 bytes at offset 32 runs past the end of the 100-byte file").
 base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file);
 
+// A raw-SMBIOS block as a snapshot keeps it, in the layout `dmidecode --dump-bin` writes: a 64-bit
+// ("_SM3_") entry point at offset 0, made from the block's versions and table length and pointing at
+// offset 32, checksum right, then the table. The calling method is not kept (nothing reads it). A
+// header naming more bytes than follow keeps those that do.
+inline constexpr std::size_t kDumpTableOffset = 32;
+std::vector<std::uint8_t> SmbiosBinFromRawBlock(std::span<const std::uint8_t> raw);
+
 // What the WMI instance gave. Usable when it names a non-empty table and has data for it; the block
 // then holds `size` bytes, taken from `data` as far as it goes (the rest zero, extra elements dropped).
 struct WmiTable {

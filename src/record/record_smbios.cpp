@@ -1,11 +1,13 @@
 // smbios.bin: the live table as the snapshot keeps it.
 #include "record/record.h"
 
+#include "platform/smbios_raw_block.h"
+
 namespace bw::snapshot {
 
 void RecordSmbios(platform::Platform& live, Machine& out) {
-    // The source already answers in the raw-SMBIOS layout, which is what the file keeps.
-    out.smbios_bin = live.smbios.RawTable();
+    // Kept in the layout dmidecode's own dumps have, so that other tools open the saved table too.
+    if (const auto raw = live.smbios.RawTable()) out.smbios_bin = platform::SmbiosBinFromRawBlock(*raw);
 }
 
 }  // namespace bw::snapshot

@@ -37,10 +37,10 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
     }
 }
 
-void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache) {
+void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported) {
     out += "    " + std::string(title) + ": ";
     if (!cache->Available()->Value()) {
-        out += "none\n";
+        out += reported ? "none\n" : "not reported by this method\n";
         return;
     }
     out += cache->Size()->AsSize() + ", line " + cache->LineSize()->AsText() + " bytes, " +
@@ -85,12 +85,13 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
 
     const auto cache = info()->Cache();
     out += "  Caches:\n";
-    ListCache(out, "Level 1 code", cache->Level1()->Code());
-    ListCache(out, "Level 1 data", cache->Level1()->Data());
-    ListCache(out, "Level 1 unified", cache->Level1()->Unified());
-    ListCache(out, "Level 2", cache->Level2());
-    ListCache(out, "Level 3", cache->Level3());
-    ListCache(out, "Trace", cache->Trace());
+    const auto reported = [index](std::uint8_t kind) { return CacheMethodReports(index, kind); };
+    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode));
+    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData));
+    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified));
+    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2));
+    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3));
+    ListCache(out, "Trace", cache->Trace(), reported(ckTrace));
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();

@@ -256,7 +256,8 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
 }
 
 TEST(CorpusReferences, EveryMachineGivesItsKeptAnswers) {
-    const bool update = std::getenv("BW_UPDATE_GOLDEN") && std::string(std::getenv("BW_UPDATE_GOLDEN")) == "1";
+    const char* update_setting = std::getenv("BW_UPDATE_GOLDEN");
+    const bool update = update_setting != nullptr && std::string_view(update_setting) == "1";
     const struct {
         const char* file;
         std::map<std::string, std::string> (*compose)();

@@ -63,7 +63,8 @@ TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
     AssembledSnapshot assembled(name);
     const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
     const auto holder = snapshot::MakeSnapshotPlatform(machine);
-    const bool update = std::getenv("BW_UPDATE_GOLDEN") && std::string(std::getenv("BW_UPDATE_GOLDEN")) == "1";
+    const char* update_setting = std::getenv("BW_UPDATE_GOLDEN");
+    const bool update = update_setting != nullptr && std::string_view(update_setting) == "1";
 
     for (const bool russian : {false, true}) {
         const fs::path expected_file = kGoldenDir / name / (russian ? "report-ru.txt" : "report-en.txt");

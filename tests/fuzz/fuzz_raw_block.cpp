@@ -1,7 +1,8 @@
 // The framing around an SMBIOS table, from arbitrary bytes: the firmware's entry points, a
-// snapshot's smbios.bin in either layout, the WMI instance's properties and the choice between
-// the WMI and firmware-table answers. Whatever is accepted must be a well-formed raw-SMBIOS block
-// whose table is the bytes the frame names; whatever is refused must say why.
+// snapshot's smbios.bin in either layout (and every block read from one written back in the dump
+// layout and read again), the WMI instance's properties and the choice between the WMI and
+// firmware-table answers. Whatever is accepted must be a well-formed raw-SMBIOS block whose table
+// is the bytes the frame names; whatever is refused must say why.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,11 @@ void SmbiosBin(Bytes file) {
             Check(Same(block, file.first(block.size())));
             CheckBlock(block, file[1], file[2], file[3], Bytes(block).subspan(bw::platform::kRawHeaderSize));
         }
+        // Written as the recorder writes it and read back: the same block, but for the calling method.
+        const auto saved = bw::platform::SmbiosBinFromRawBlock(block);
+        const auto back = bw::platform::RawBlockFromSmbiosBin(saved);
+        Check(static_cast<bool>(back));
+        CheckBlock(*back, block[1], block[2], block[3], Bytes(block).subspan(bw::platform::kRawHeaderSize));
     }
 }
 

@@ -108,8 +108,45 @@ std::optional<Entry> ParseArrayFormLine(std::string_view line) {
     return Entry{base + *index, {r[0], r[1], r[2], r[3]}};
 }
 
-// "Logical CPU #N", "CPU #N" or "CPU#NNN" anywhere on the line.
+// "   0x00000004 0x01: eax=0x… ebx=0x… ecx=0x… edx=0x…": leaf, sub-leaf, the four registers.
+std::optional<Entry> ParseRegisterListLine(std::string_view line) {
+    Cursor c{line};
+    c.SkipBlanks();
+    if (!c.Take("0x")) return std::nullopt;
+    const auto leaf = c.Hex();
+    if (!leaf || c.i >= line.size() || !IsBlank(line[c.i])) return std::nullopt;
+    c.SkipBlanks();
+    if (!c.Take("0x") || !c.Hex() || !c.Take(":")) return std::nullopt;
+    constexpr std::array<std::string_view, 4> kNames{"eax=0x", "ebx=0x", "ecx=0x", "edx=0x"};
+    std::array<std::uint32_t, 4> r{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t before = c.i;
+        c.SkipBlanks();
+        if (c.i == before || !c.Take(kNames[k])) return std::nullopt;
+        const auto v = c.Hex();
+        if (!v) return std::nullopt;
+        r[k] = *v;
+    }
+    return Entry{*leaf, {r[0], r[1], r[2], r[3]}};
+}
+
+// "CPU N:" or "CPU:" alone on its line, blanks around it allowed.
+bool IsNumberedColonHeader(std::string_view line) {
+    Cursor c{line};
+    c.SkipBlanks();
+    if (!c.Take("CPU")) return false;
+    if (c.i < line.size() && line[c.i] == ' ') {
+        ++c.i;
+        if (!c.Decimal()) return false;
+    }
+    if (!c.Take(":")) return false;
+    c.SkipBlanks();
+    return c.i == line.size();
+}
+
+// "Logical CPU #N", "CPU #N" or "CPU#NNN" anywhere on the line, or a "CPU N:" line.
 bool IsSectionLine(std::string_view line) {
+    if (IsNumberedColonHeader(line)) return true;
     for (std::size_t at = line.find("CPU"); at != std::string_view::npos; at = line.find("CPU", at + 1)) {
         std::size_t j = at + 3;
         if (j < line.size() && line[j] == ' ') ++j;
@@ -137,6 +174,7 @@ CpuidDump ParseCpuidDump(std::string_view text) {
         }
         auto entry = ParseCpuidLine(line);
         if (!entry) entry = ParseArrayFormLine(line);
+        if (!entry) entry = ParseRegisterListLine(line);
         if (!entry) continue;
         if (dump.processors.empty()) {
             dump.processors.emplace_back();

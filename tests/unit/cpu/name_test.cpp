@@ -22,11 +22,11 @@ TEST_F(NameTest, BrandTextIsTrimmedOnlyAtItsEnds) {
     EXPECT_EQ(Name(), "Intel(R) Xeon(R)  CPU   E5-2680 0 @ 2.70GHz");
     EXPECT_FALSE(Info()->Name()->FromLookup()->Value());
 
-    P0().Brand(std::string(" \t\x01   ", 7));  // blanks, controls and NULs only: empty, no table
+    P0().Brand(std::string(" \t\x01   \0", 7));  // blanks, controls and NULs only: empty, no table
     EXPECT_EQ(Name(), "");
 
     // The name ends at its first NUL: what firmware leaves behind it never reaches the report.
-    EXPECT_EQ(TrimBrand(std::string("\0\0AMD\0K6\0\0", 11)), "AMD");
+    EXPECT_EQ(TrimBrand(std::string("\0\0AMD\0K6\0\0\0", 11)), "AMD");
     EXPECT_EQ(TrimBrand(std::string("  Acme \t\0\0 X1", 13)), "Acme");
 }
 

@@ -57,5 +57,20 @@ TEST(Utf8ToAnsi, EveryDefinedByteRoundTripsThroughUtf8) {
         }
 }
 
+TEST(Utf8ToUtf16, CharactersAndSurrogatePairsWithReplacementForBrokenBytes) {
+    const struct {
+        const char* utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"A\xD0\x96\xE2\x80\x93", u"A\u0416\u2013"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},        // above the basic plane: a surrogate pair
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\xFF\xC0\x80x", u"\uFFFD\uFFFD\uFFFDx"},  // stray byte, overlong form: one each
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate is no character
+        {"\xE2\x80", u"\uFFFD\uFFFD"},              // cut short at the end
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+}
+
 }  // namespace
 }  // namespace bw::platform

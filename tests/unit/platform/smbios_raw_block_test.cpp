@@ -118,6 +118,34 @@ TEST(SmbiosBin, MalformedFilesNameTheReason) {
     }
 }
 
+TEST(SmbiosBin, WrittenInTheDumpLayout) {
+    const auto raw = MakeRawBlock(2, 7, 0x1F, kTable);
+    const auto bin = SmbiosBinFromRawBlock(raw);
+    ASSERT_EQ(bin.size(), kDumpTableOffset + kTable.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(bin.begin() + kDumpTableOffset, bin.end()), kTable);
+    unsigned sum = 0;  // the checksum covers the 0x18 bytes of the entry point
+    for (std::size_t i = 0; i < 0x18; ++i) sum += bin[i];
+    EXPECT_EQ(sum & 0xFF, 0U);
+    const auto ep = ParseEntryPoint(bin);
+    ASSERT_TRUE(ep);
+    EXPECT_EQ(ep->major, 2);
+    EXPECT_EQ(ep->minor, 7);
+    EXPECT_EQ(ep->revision, 0x1F);
+    EXPECT_EQ(ep->table_address, kDumpTableOffset);
+    EXPECT_EQ(ep->table_length, kTable.size());
+    EXPECT_EQ(bin[0x06], 0x18);  // entry point length
+    EXPECT_EQ(bin[0x0A], 1);     // entry point revision
+    EXPECT_EQ(*RawBlockFromSmbiosBin(bin), raw);  // read back as it was recorded
+
+    // A header that names more than follows keeps what does; one too short keeps nothing.
+    auto cut = raw;
+    cut.resize(raw.size() - 2);
+    EXPECT_EQ(SmbiosBinFromRawBlock(cut).size(), kDumpTableOffset + kTable.size() - 2);
+    const auto empty = SmbiosBinFromRawBlock(std::vector<std::uint8_t>{0, 3});
+    EXPECT_EQ(empty.size(), kDumpTableOffset);
+    EXPECT_TRUE(ParseEntryPoint(empty));
+}
+
 TEST(SmbiosBin, ReplayNamesTheFile) {
     snapshot::Machine m;
     m.smbios_bin = std::vector<std::uint8_t>{1, 2, 3};

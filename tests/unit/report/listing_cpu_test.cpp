@@ -58,6 +58,10 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
              "    28 HTT     No   Hyper-Threading technology\n",
              "    Level 1 data: 64,0 KB, line 64 bytes, 2-Way\n",  // the locale's decimal comma
              "    Level 2: 256,0 KB, line 64 bytes, 16-Way\n",     // family 6: always code 8
+             // The extended leaves never tell these: unknown, not absent.
+             "    Level 1 unified: not reported by this method\n",
+             "    Level 3: not reported by this method\n",
+             "    Trace: not reported by this method\n",
              "  Speed: raw 1467 MHz, normalised 1467 MHz (1,5 GHz), rating 1700+\n",
              "  Serial: 0000-0000-0000-0000-0000-0000 (000000000000000000000000), available No\n",
              "  Errata: division flaw No, AMD erratum No\n",
@@ -65,6 +69,9 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
         EXPECT_NE(first.find(line), std::string::npos) << line << "in\n" << first;
     EXPECT_NE(second.find("  Name: ntel (brand text)\n"), std::string::npos) << second;
     EXPECT_NE(second.find("  Standard features (leaf 1 EDX): available No, 0 features\n"), std::string::npos);
+    // The descriptor bytes name every kind: what they lack is none.
+    for (const char* line : {"    Level 1 unified: none\n", "    Level 3: none\n", "    Trace: none\n"})
+        EXPECT_NE(second.find(line), std::string::npos) << line << "in\n" << second;
 }
 
 // The replayed processors with a time-stamp counter that runs a little faster at each measurement

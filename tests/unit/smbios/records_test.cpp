@@ -127,8 +127,9 @@ TEST(SmbiosRecords, FieldsBeyondTheFormattedAreaReadAsAbsent) {
         // A type-4 structure of 0x23 bytes has no core counts; the string set would be read there.
         .AddRaw(4, 0x23, 0x04, Fields(0x23).U8(0x04, 1).U16(0x1A, 0x07).U8(0x20, 2), {"SKT", "X"})
         .Add(7, 0x07, Fields(0x13).U16(0x09, 64))
-        // A type-4 structure of 0x1A bytes: without cache handles, so without links.
-        .AddRaw(4, 0x1A, 0x05, Fields(0x1A).U8(0x19, 4), {"\x07\x00"})
+        // A type-4 structure of 0x1A bytes: without cache handles, so without links. Its string
+        // "\x07" and the terminating NUL stand where a longer one's level-1 cache handle would, 0x0007.
+        .AddRaw(4, 0x1A, 0x05, Fields(0x1A).U8(0x19, 4), {"\x07"})
         // A structure cut in the middle of a 16-bit field.
         .AddRaw(22, 0x0A, 0x16, Fields(0x0A).U8(0x09, 5))
         .End();

@@ -6,6 +6,7 @@
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "record/record.h"
+#include "unit/support/golden_machines.h"
 
 #include <cmath>
 
@@ -31,7 +32,8 @@ TEST(CpuidDump, RegisterDialects) {
         "CPUID 00000005: 123456789-00000000-00000000-00000000\n"   // nine digits: no form
         "CPUID 00000006: 00000001-00000000-00000000\n"             // three registers: no form
         "CPUIDX 00000007: 00000001-00000000-00000000-00000000\n"
-        "basic_cpuid[00000000008]=00000001 00000000 00000000 00000000\n"  // an index of eleven digits: no form
+        "CPUID 8: 1-a-0-B\n"  // short numbers read as they stand
+        "basic_cpuid[00000000009]=00000001 00000000 00000000 00000000\n"  // an index of eleven digits: no form
         "ext_cpuid[2147483648]=00000001 00000000 00000000 00000000\n"     // past 2^31: would wrap to leaf 0
         "ext_cpuid[2147483647]=00000009 00000000 00000000 00000000\n"     // the last leaf there is
         "garbage\n";
@@ -50,7 +52,9 @@ TEST(CpuidDump, RegisterDialects) {
     EXPECT_EQ(Eax(dump, 0, 5), 0xDEADU);
     EXPECT_EQ(Eax(dump, 0, 6), 0xDEADU);
     EXPECT_EQ(Eax(dump, 0, 7), 0xDEADU);
-    EXPECT_EQ(Eax(dump, 0, 8), 0xDEADU);
+    EXPECT_EQ(dump.processors[0].at(8).ebx, 0xAU);
+    EXPECT_EQ(dump.processors[0].at(8).edx, 0xBU);
+    EXPECT_EQ(Eax(dump, 0, 9), 0xDEADU);
     EXPECT_EQ(Eax(dump, 0, 0xFFFFFFFFU), 9U);
 }
 
@@ -85,6 +89,53 @@ TEST(CpuidDump, PreambleBelongsToTheFirstProcessor) {
     EXPECT_EQ(Eax(dump, 1, 1), 0x22U);
     EXPECT_TRUE(ParseCpuidDump("").processors.empty());
     EXPECT_TRUE(ParseCpuidDump("no cpu here\nCPU #\n").processors.empty());
+}
+
+TEST(CpuidDump, RegisterListDialect) {
+    const auto dump = ParseCpuidDump(
+        "CPU 0:\n"
+        "   0x00000000 0x00: eax=0x00000010 ebx=0x68747541 ecx=0x444d4163 edx=0x69746e65\n"
+        "   0x00000004 0x00: eax=0x00000121 ebx=0x01c0003f ecx=0x0000003f edx=0x00000000\n"
+        "   0x00000004 0x01: eax=0x00000122 ebx=0x01c0003f ecx=0x0000003f edx=0x00000000\n"
+        "   0x80000001 0x00: eax=0x00b00f21 ebx=0x40000000 ecx=0x75c237ff edx=0x2fd3fbff\r\n"
+        "   0x00000005 0x00: eax=0x00000001 ebx=0x00000002 ecx=0x00000003\n"          // three registers
+        "   0x00000006 0x00: eax=0x00000001 ecx=0x00000002 ebx=0x00000003 edx=0x4\n"  // out of order
+        "   0x00000007: eax=0x00000001 ebx=0x00000002 ecx=0x00000003 edx=0x00000004\n"  // no sub-leaf
+        "CPU 1:\n"
+        "\t0x00000001 0x00:\teax=0x1 ebx=0x2 ecx=0x3 edx=0x4 trailing\n"
+        "CPU 12 :\n"  // not a header: blank before the colon
+        "CPU:\n"
+        "   0x00000001 0x00: eax=0x00000022 ebx=0x00000000 ecx=0x00000000 edx=0x00000000\n");
+    ASSERT_EQ(dump.processors.size(), 3U);
+    EXPECT_EQ(dump.processors[0].at(0).ecx, 0x444D4163U);
+    EXPECT_EQ(Eax(dump, 0, 4), 0x121U);  // sub-leaf 0, the first line of the leaf
+    EXPECT_EQ(dump.processors[0].at(0x80000001U).edx, 0x2FD3FBFFU);
+    EXPECT_EQ(Eax(dump, 0, 5), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 6), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 7), 0xDEADU);
+    EXPECT_EQ(dump.processors[1].at(1).edx, 4U);
+    EXPECT_EQ(Eax(dump, 2, 1), 0x22U);
+}
+
+// Dumps that Debian's cpuid tool wrote on the build machine: `cpuid -r` (every processor) and
+// `cpuid -r -1` (the processor it ran on, headed "CPU:").
+TEST(CpuidDump, DumpsOfTheRegisterListTool) {
+    struct Case {
+        const char* dir;
+        std::size_t sections;
+    };
+    for (const Case c : {Case{"cpuid-r", 15}, Case{"cpuid-r-1", 1}}) {
+        SCOPED_TRACE(c.dir);
+        const auto text = bw::testing::ReadFileBytes(std::filesystem::path(BW_TEST_DATA_DIR) / "cpuid-dumps" / c.dir / "cpuid.txt");
+        const auto dump = ParseCpuidDump(text);
+        ASSERT_EQ(dump.processors.size(), c.sections);
+        for (const auto& leaves : dump.processors) {
+            EXPECT_EQ(leaves.at(0).ebx, 0x68747541U);  // "Auth"
+            EXPECT_EQ(leaves.at(1).eax, 0x00B00F21U);
+            EXPECT_EQ(leaves.at(7).ebx, 0xF1BF07ABU);  // sub-leaf 0 of leaf 7, not sub-leaf 1
+            EXPECT_EQ(leaves.at(0x80000002U).eax, 0x20444D41U);  // "AMD "
+        }
+    }
 }
 
 TEST(CpuidDump, WriterRoundTrips) {
