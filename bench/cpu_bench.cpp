@@ -34,15 +34,13 @@ void BM_ReportQuestions(benchmark::State& state) {
     machine.cpuid_txt = Dump(kIntel);
     machine.json.processors = bw::snapshot::ProcessorsRecord{2, 1700};
     const auto replay = bw::snapshot::MakeCpuReplay(machine);
-    bw::cpu::BindCpuAccess(*replay);
+    const bw::cpu::TCpuFacade cpu(*replay);
     for (auto _ : state) {
-        const auto& cpu = bw::cpu::GlobalCpu();
         benchmark::DoNotOptimize(cpu.Processors(0)->Name()->Name());
         benchmark::DoNotOptimize(cpu.Processors(0)->Features()->Standard()->Feature(28)->Available()->Value());
         benchmark::DoNotOptimize(cpu.Processors(0)->Signature()->AsText());
         benchmark::DoNotOptimize(cpu.Processors(0)->Cache()->Level2()->Size()->Value());
     }
-    bw::cpu::ResetCpuBinding();
 }
 BENCHMARK(BM_ReportQuestions);
 

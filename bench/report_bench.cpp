@@ -40,7 +40,6 @@ void Compose(benchmark::State& state, const std::string& name) {
         const std::string report = bw::report::ComposeReport(holder->Get(), false);
         bytes = report.size();
         benchmark::DoNotOptimize(report.data());
-        bw::cpu::ResetCpuBinding();
     }
     state.counters["report_bytes"] = static_cast<double>(bytes);
 }
@@ -53,7 +52,6 @@ void ReadAndCompose(benchmark::State& state, const std::string& name) {
         auto holder = bw::snapshot::MakeSnapshotPlatform(machine);
         const std::string report = bw::report::ComposeReport(holder->Get(), true);
         benchmark::DoNotOptimize(report.data());
-        bw::cpu::ResetCpuBinding();
     }
 }
 

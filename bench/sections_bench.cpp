@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/null_backends.h"
-#include "report/sections.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "smbios/smbios_reader.h"
 
 namespace {
@@ -52,12 +53,13 @@ void BM_HardwareSectionsPerMachine(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& reader : readers) {
             std::string out;
-            report::ReportContext ctx{p, out, reader.get(), {}};
-            report::ComposeComputerAndBoard(ctx);
-            report::ComposeMemorySection(ctx);
-            report::ComposeVideoAndSlots(ctx);
-            report::ComposeBatterySection(ctx);
-            report::ComposeBiosSection(ctx, 2);
+            const report::TextStyle style;
+            report::RenderComputer(out, report::GatherComputer(*reader), style);
+            report::RenderMemory(out, report::GatherMemory(*reader, p.memory), style);
+            if (const auto video = report::GatherVideo(p.display, p.registry)) report::RenderVideo(out, *video, style);
+            report::RenderSlots(out, report::GatherSlots(*reader), style);
+            if (const auto battery = report::GatherBattery(*reader)) report::RenderBattery(out, *battery, style);
+            report::RenderBios(out, report::GatherBios(p, report::ReportForm::Full), style);
             bytes += out.size();
             benchmark::DoNotOptimize(out.data());
         }

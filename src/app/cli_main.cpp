@@ -32,7 +32,7 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
-bool Print(std::string_view text, bool raw, bool russian) {
+bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
 #ifdef _WIN32
     constexpr bool kLfLineBreaks = false;
 #else
@@ -64,15 +64,19 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 }
 
 int Run(const Options& o) {
+    // The language is decided once, from the locale of the machine described (or --lang), and
+    // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
     bw::snapshot::Machine recorded;
+    bool russian = false;
     if (o.snapshot) {
         recorded = bw::snapshot::ReadSnapshot(*o.snapshot);
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
+        russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
         // The live machine hands its texts up in the report's code page, so the language comes
         // first, from the same locale the platform answers.
-        const bool russian =
+        russian =
             o.russian.value_or(bw::report::DecideRussian(bw::platform::MakeNativeSystemInfo()->UserDefaultLcid(), {}));
         holder = bw::platform::MakeNativePlatform({.text_code_page = bw::report::ReportCodePage(russian)});
     }
@@ -98,12 +102,16 @@ int Run(const Options& o) {
         }
     }
 
-    if (o.save_snapshot) bw::snapshot::WriteSnapshot(bw::snapshot::RecordMachine(platform), *o.save_snapshot);
+    if (o.save_snapshot) {
+        const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+        if (!note.empty()) Fail(note);
+    }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
-    const bool russian = o.russian.value_or(bw::report::DecideRussian(lcid, {}));
 
     std::string text;
+    bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
     if (listing) {
@@ -111,7 +119,8 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            return Print(piece, o.raw, russian);
+            written = Print(piece, o.raw, russian);
+            return static_cast<bool>(written);
         };
         if (o.smbios_list) {
             const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
@@ -128,9 +137,9 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (!listing) printed = Print(text, o.raw, russian);
+    if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
     if (!printed) {
-        Fail("cannot write to standard output");
+        Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
     if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;
@@ -149,8 +158,10 @@ int main(int argc, char** argv) {
     }
     const Options& options = *parsed;
     if (options.help || options.version) {
-        if (bw::platform::WriteConsoleText(options.help ? bw::app::UsageText() : bw::app::VersionLine())) return kExitDone;
-        Fail("cannot write to standard output");
+        const bw::platform::OutputWritten written =
+            bw::platform::WriteConsoleText(options.help ? bw::app::UsageText() : bw::app::VersionLine());
+        if (written) return kExitDone;
+        Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
     try {

@@ -20,14 +20,14 @@ private:
 
 class TCpuCacheDescriptors final : public ICpuCacheDescriptors {
 public:
-    TCpuCacheDescriptors(std::uint8_t processor, std::uint8_t kind) {
+    TCpuCacheDescriptors(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) {
         Ref<ICpuid> read;
-        if (GlobalCpu().Processors(processor)->Vendor()->Vendor() == vcIntel) {
-            const auto first = MakeCpuid(processor, 2, 1);
-            read = MakeCpuid(processor, 2, static_cast<std::int32_t>(first->Eax()->Value() & 0xFF));
+        if (cpu.Processors(processor)->Vendor()->Vendor() == vcIntel) {
+            const auto first = MakeCpuid(cpu, processor, 2, 1);
+            read = MakeCpuid(cpu, processor, 2, static_cast<std::int32_t>(first->Eax()->Value() & 0xFF));
         } else {
             const bool level1 = kind == ckCode || kind == ckData || kind == ckUnified || kind == ckTrace;
-            read = MakeCpuid(processor, level1 ? 0x80000005U : 0x80000006U, 1);
+            read = MakeCpuid(cpu, processor, level1 ? 0x80000005U : 0x80000006U, 1);
         }
         const std::array<std::uint32_t, 4> registers{read->Eax()->Value(), read->Ebx()->Value(),
                                                      read->Ecx()->Value(), read->Edx()->Value()};
@@ -51,8 +51,8 @@ private:
 
 class TCacheByDescriptor final : public ICpuCache {
 public:
-    TCacheByDescriptor(std::uint8_t processor, std::uint8_t kind)
-        : kind_(kind), descriptors_(MakeCacheDescriptors(processor, kind)) {}
+    TCacheByDescriptor(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind)
+        : kind_(kind), descriptors_(MakeCacheDescriptors(cpu, processor, kind)) {}
     Ref<ICpuCacheAssociativity> Associativity() const override {
         const auto row = Match();
         return MakeCacheAssociativity(row && row->SizeKiB != 0 ? row->Associativity : std::uint8_t{caNone});
@@ -81,8 +81,8 @@ private:
 
 class TCacheByExtendedCpuid final : public ICpuCache {
 public:
-    TCacheByExtendedCpuid(std::uint8_t processor, std::uint8_t kind)
-        : processor_(processor), kind_(kind), leaf_(MakeCpuid(processor, LeafOf(kind), 1)) {}
+    TCacheByExtendedCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind)
+        : cpu_(cpu), processor_(processor), kind_(kind), leaf_(MakeCpuid(cpu, processor, LeafOf(kind), 1)) {}
     Ref<ICpuCacheAssociativity> Associativity() const override {
         if (SizeBytes() == 0) return MakeCacheAssociativity(caNone);
         const std::uint32_t e = leaf_->Edx()->Value(), c = leaf_->Ecx()->Value();
@@ -91,7 +91,7 @@ public:
         if (kind_ == ckData) return MakeCacheAssociativity(Level1Ways((c >> 16) & 0xFF));
         if (kind_ == ckLevel2) {
             v = (c >> 12) & 0xF;
-            const auto info = GlobalCpu().Processors(processor_);
+            const auto info = cpu_.Processors(processor_);
             if (info->Vendor()->Vendor() == vcAmd && info->Signature()->Family()->Value()->Value() == 6) v = 0x8;
         }
         for (std::uint8_t a = caNone; a <= caFull; ++a)
@@ -108,6 +108,7 @@ public:
     Ref<ICpuNumber> Size() const override { return MakeNumber(SizeBytes()); }
 
 private:
+    const TCpuFacade& cpu_;
     // The level-1 fields count the ways themselves (0xFF fully associative), unlike the level-2
     // field's codes.
     static std::uint8_t Level1Ways(std::uint32_t field) {
@@ -132,7 +133,7 @@ private:
         case ckCode: return (e >> 24) * 1024;
         case ckData: return (c >> 24) * 1024;
         case ckLevel2:
-            if (GlobalCpu().Processors(processor_)->Vendor()->Vendor() == vcCentaur) return (c >> 24) * 1024;
+            if (cpu_.Processors(processor_)->Vendor()->Vendor() == vcCentaur) return (c >> 24) * 1024;
             return (c >> 16) * 1024;
         default: return 0;
         }
@@ -144,26 +145,28 @@ private:
 
 class TCpuSegmentedCache final : public ICpuSegmentedCache {
 public:
-    TCpuSegmentedCache(std::uint8_t processor, bool extended) : processor_(processor), extended_(extended) {}
-    Ref<ICpuCache> Code() const override { return MakeCache(processor_, ckCode, extended_); }
-    Ref<ICpuCache> Data() const override { return MakeCache(processor_, ckData, extended_); }
-    Ref<ICpuCache> Unified() const override { return MakeCache(processor_, ckUnified, extended_); }
+    TCpuSegmentedCache(const TCpuFacade& cpu, std::uint8_t processor, bool extended) : cpu_(cpu), processor_(processor), extended_(extended) {}
+    Ref<ICpuCache> Code() const override { return MakeCache(cpu_, processor_, ckCode, extended_); }
+    Ref<ICpuCache> Data() const override { return MakeCache(cpu_, processor_, ckData, extended_); }
+    Ref<ICpuCache> Unified() const override { return MakeCache(cpu_, processor_, ckUnified, extended_); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     bool extended_;
 };
 
 class TProcessorCache final : public IProcessorCache {
 public:
-    explicit TProcessorCache(std::uint8_t processor)
-        : processor_(processor), extended_(GlobalCpu().Processors(processor)->Vendor()->CacheStyle() == 1) {}
-    Ref<ICpuSegmentedCache> Level1() const override { return std::make_shared<TCpuSegmentedCache>(processor_, extended_); }
-    Ref<ICpuCache> Level2() const override { return MakeCache(processor_, ckLevel2, extended_); }
-    Ref<ICpuCache> Level3() const override { return MakeCache(processor_, ckLevel3, extended_); }
-    Ref<ICpuCache> Trace() const override { return MakeCache(processor_, ckTrace, extended_); }
+    TProcessorCache(const TCpuFacade& cpu, std::uint8_t processor)
+        : cpu_(cpu), processor_(processor), extended_(cpu.Processors(processor)->Vendor()->CacheStyle() == 1) {}
+    Ref<ICpuSegmentedCache> Level1() const override { return std::make_shared<TCpuSegmentedCache>(cpu_, processor_, extended_); }
+    Ref<ICpuCache> Level2() const override { return MakeCache(cpu_, processor_, ckLevel2, extended_); }
+    Ref<ICpuCache> Level3() const override { return MakeCache(cpu_, processor_, ckLevel3, extended_); }
+    Ref<ICpuCache> Trace() const override { return MakeCache(cpu_, processor_, ckTrace, extended_); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     bool extended_;
 };
@@ -173,17 +176,17 @@ private:
 Ref<ICpuCacheAssociativity> MakeCacheAssociativity(std::uint8_t associativity) {
     return std::make_shared<TCpuCacheAssociativity>(associativity);
 }
-Ref<ICpuCacheDescriptors> MakeCacheDescriptors(std::uint8_t processor, std::uint8_t kind) {
-    return std::make_shared<TCpuCacheDescriptors>(processor, kind);
+Ref<ICpuCacheDescriptors> MakeCacheDescriptors(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) {
+    return std::make_shared<TCpuCacheDescriptors>(cpu, processor, kind);
 }
-Ref<ICpuCache> MakeCache(std::uint8_t processor, std::uint8_t kind, bool extended_method) {
-    if (extended_method) return std::make_shared<TCacheByExtendedCpuid>(processor, kind);
-    return std::make_shared<TCacheByDescriptor>(processor, kind);
+Ref<ICpuCache> MakeCache(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind, bool extended_method) {
+    if (extended_method) return std::make_shared<TCacheByExtendedCpuid>(cpu, processor, kind);
+    return std::make_shared<TCacheByDescriptor>(cpu, processor, kind);
 }
-Ref<IProcessorCache> MakeProcessorCache(std::uint8_t processor) { return std::make_shared<TProcessorCache>(processor); }
+Ref<IProcessorCache> MakeProcessorCache(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorCache>(cpu, processor); }
 
-bool CacheMethodReports(std::uint8_t processor, std::uint8_t kind) {
-    if (GlobalCpu().Processors(processor)->Vendor()->CacheStyle() != 1) return true;  // descriptors name every kind
+bool CacheMethodReports(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) {
+    if (cpu.Processors(processor)->Vendor()->CacheStyle() != 1) return true;  // descriptors name every kind
     return kind == ckCode || kind == ckData || kind == ckLevel2;
 }
 

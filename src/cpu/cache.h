@@ -72,12 +72,12 @@ public:
 };
 
 Ref<ICpuCacheAssociativity> MakeCacheAssociativity(std::uint8_t associativity);
-Ref<ICpuCacheDescriptors> MakeCacheDescriptors(std::uint8_t processor, std::uint8_t kind);
-Ref<ICpuCache> MakeCache(std::uint8_t processor, std::uint8_t kind, bool extended_method);
-Ref<IProcessorCache> MakeProcessorCache(std::uint8_t processor);
+Ref<ICpuCacheDescriptors> MakeCacheDescriptors(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind);
+Ref<ICpuCache> MakeCache(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind, bool extended_method);
+Ref<IProcessorCache> MakeProcessorCache(const TCpuFacade& cpu, std::uint8_t processor);
 // Whether the processor's cache method can tell this kind at all: the extended-leaf registers hold
 // only the level-1 code and data caches and the level-2 cache, so an absent level 3 there is
 // unknown rather than none.
-bool CacheMethodReports(std::uint8_t processor, std::uint8_t kind);
+bool CacheMethodReports(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind);
 
 }  // namespace bw::cpu

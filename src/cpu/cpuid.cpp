@@ -1,6 +1,5 @@
 #include "cpu/cpuid.h"
 
-#include "cpu/access.h"
 #include "cpu/facade.h"
 
 namespace bw::cpu {
@@ -8,48 +7,50 @@ namespace {
 
 class TCpuAffinity final : public ICpuAffinity {
 public:
-    explicit TCpuAffinity(std::uint8_t processor) {
-        if (!GlobalCpu().Multiprocessor() || processor >= kPinnableProcessors) return;
-        platform::CpuAccess& access = Access();
+    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor)
+        : access_(cpu.Access()) {
+        if (!cpu.Multiprocessor() || processor >= kPinnableProcessors) return;
+        platform::CpuAccess& access = access_;
         // Without the current mask there is nothing to restore; pinning then would leave the
         // process on one processor for good.
         const auto saved = access.Affinity();
         if (!saved) return;
         saved_ = *saved;
-        const std::uint32_t count = GlobalCpu().ProcessorCount()->Count()->Value();
+        const std::uint32_t count = cpu.ProcessorCount()->Count()->Value();
         pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
         if (access.CanSetAffinity()) access.SetAffinity(pinned_);
         access.YieldSlice();
         pinning_ = true;
     }
     ~TCpuAffinity() override {
-        if (pinning_ && Access().CanSetAffinity()) Access().SetAffinity(saved_);
+        if (pinning_ && access_.CanSetAffinity()) access_.SetAffinity(saved_);
     }
     TCpuAffinity(const TCpuAffinity&) = delete;
     TCpuAffinity& operator=(const TCpuAffinity&) = delete;
 
 private:
+    platform::CpuAccess& access_;
     bool pinning_ = false;
     std::uint64_t pinned_ = 0;
     std::uint64_t saved_ = 0;  // all 64 bits, so processors from 32 up are not dropped on restore
 };
 
-std::uint32_t HighestLeafOfRange(LeafRange range) {
-    return Access().Cpuid(RangeBase(range), 0).eax;
+std::uint32_t HighestLeafOfRange(platform::CpuAccess& access, LeafRange range) {
+    return access.Cpuid(RangeBase(range), 0).eax;
 }
 
-bool LeafAvailable(std::uint8_t processor, std::uint32_t leaf) {
-    const auto pin = MakeCpuAffinity(processor);
-    return leaf <= HighestLeafOfRange(RangeOfLeaf(leaf));
+bool LeafAvailable(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf) {
+    const auto pin = MakeCpuAffinity(cpu, processor);
+    return leaf <= HighestLeafOfRange(cpu.Access(), RangeOfLeaf(leaf));
 }
 
 class TCpuid final : public ICpuid {
 public:
-    TCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat)
-        : processor_(processor), leaf_(leaf), repeat_(repeat) {
-        const auto pin = MakeCpuAffinity(processor);
-        if (!LeafAvailable(processor, leaf)) return;
-        for (std::int32_t i = 0; i < repeat; ++i) registers_ = Access().Cpuid(leaf, 0);
+    TCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat)
+        : cpu_(cpu), processor_(processor), leaf_(leaf), repeat_(repeat) {
+        const auto pin = MakeCpuAffinity(cpu, processor);
+        if (!LeafAvailable(cpu, processor, leaf)) return;
+        for (std::int32_t i = 0; i < repeat; ++i) registers_ = cpu.Access().Cpuid(leaf, 0);
     }
     std::uint8_t Processor() const override { return processor_; }
     std::uint32_t Leaf() const override { return leaf_; }
@@ -57,13 +58,14 @@ public:
     std::string AsText() const override {
         return Eax()->AsChars() + Ebx()->AsChars() + Ecx()->AsChars() + Edx()->AsChars();
     }
-    Ref<ICpuBoolean> Available() const override { return MakeBoolean(LeafAvailable(processor_, leaf_)); }
+    Ref<ICpuBoolean> Available() const override { return MakeBoolean(LeafAvailable(cpu_, processor_, leaf_)); }
     Ref<ICpuNumber> Eax() const override { return MakeNumber(registers_.eax); }
     Ref<ICpuNumber> Ebx() const override { return MakeNumber(registers_.ebx); }
     Ref<ICpuNumber> Ecx() const override { return MakeNumber(registers_.ecx); }
     Ref<ICpuNumber> Edx() const override { return MakeNumber(registers_.edx); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint32_t leaf_;
     std::int32_t repeat_;
@@ -72,8 +74,8 @@ private:
 
 class TCpuidInformation final : public ICpuidInformation {
 public:
-    TCpuidInformation(std::uint8_t processor, std::uint8_t range)
-        : base_(MakeCpuid(processor, RangeBase(range), 1)) {}
+    TCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range)
+        : base_(MakeCpuid(cpu, processor, RangeBase(range), 1)) {}
     Ref<ICpuBoolean> Available() const override { return base_->Available(); }
     Ref<ICpuNumber> HighestLeaf() const override { return base_->Eax(); }
 
@@ -83,12 +85,13 @@ private:
 
 class TProcessorCpuid final : public IProcessorCpuid {
 public:
-    explicit TProcessorCpuid(std::uint8_t processor) : processor_(processor) {}
-    Ref<ICpuidInformation> Standard() const override { return MakeCpuidInformation(processor_, lrStandard); }
-    Ref<ICpuidInformation> Extended() const override { return MakeCpuidInformation(processor_, lrExtended); }
-    Ref<ICpuidInformation> Transmeta() const override { return MakeCpuidInformation(processor_, lrTransmeta); }
+    TProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {}
+    Ref<ICpuidInformation> Standard() const override { return MakeCpuidInformation(cpu_, processor_, lrStandard); }
+    Ref<ICpuidInformation> Extended() const override { return MakeCpuidInformation(cpu_, processor_, lrExtended); }
+    Ref<ICpuidInformation> Transmeta() const override { return MakeCpuidInformation(cpu_, processor_, lrTransmeta); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 };
 
@@ -108,15 +111,15 @@ std::uint32_t RangeBase(std::uint8_t range) {
     }
 }
 
-Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor) { return std::make_shared<TCpuAffinity>(processor); }
-Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
-    return std::make_shared<TCpuid>(processor, leaf, repeat);
+Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TCpuAffinity>(cpu, processor); }
+Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
+    return std::make_shared<TCpuid>(cpu, processor, leaf, repeat);
 }
-Ref<ICpuidInformation> MakeCpuidInformation(std::uint8_t processor, std::uint8_t range) {
-    return std::make_shared<TCpuidInformation>(processor, range);
+Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range) {
+    return std::make_shared<TCpuidInformation>(cpu, processor, range);
 }
-Ref<IProcessorCpuid> MakeProcessorCpuid(std::uint8_t processor) {
-    return std::make_shared<TProcessorCpuid>(processor);
+Ref<IProcessorCpuid> MakeProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorCpuid>(cpu, processor);
 }
 
 }  // namespace bw::cpu

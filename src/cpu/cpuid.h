@@ -54,10 +54,10 @@ public:
 LeafRange RangeOfLeaf(std::uint32_t leaf);
 std::uint32_t RangeBase(std::uint8_t range);
 
-Ref<ICpuAffinity> MakeCpuAffinity(std::uint8_t processor);
+Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor);
 // Executes leaf `repeat` times on the processor when the leaf is in its supported range.
-Ref<ICpuid> MakeCpuid(std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
-Ref<ICpuidInformation> MakeCpuidInformation(std::uint8_t processor, std::uint8_t range);
-Ref<IProcessorCpuid> MakeProcessorCpuid(std::uint8_t processor);
+Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
+Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range);
+Ref<IProcessorCpuid> MakeProcessorCpuid(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

@@ -1,4 +1,5 @@
-// The single entry point of the processor identification: GlobalCpu() and TCpuFacade.
+// The single entry point of the processor identification: TCpuFacade, bound to the processor
+// access of one platform, live or recorded.
 #pragma once
 #include <cstdint>
 
@@ -29,9 +30,15 @@ public:
     virtual Ref<IProcessorVendor> Vendor() const = 0;
 };
 
+// An object of the run that asks processor questions: every answer it hands out, and every answer
+// those hand out, asks through the facade it came from, which must outlive them.
 class TCpuFacade {
 public:
-    TCpuFacade();
+    explicit TCpuFacade(platform::CpuAccess& access);
+    TCpuFacade(const TCpuFacade&) = delete;
+    TCpuFacade& operator=(const TCpuFacade&) = delete;
+
+    platform::CpuAccess& Access() const { return access_; }
     // Whether the operating system reports more than one processor; fixed at creation.
     bool Multiprocessor() const { return multiprocessor_; }
     // Any index is accepted; see the pinning guard for what indices beyond the machine read.
@@ -39,18 +46,8 @@ public:
     Ref<IProcessorCount> ProcessorCount() const;
 
 private:
+    platform::CpuAccess& access_;
     bool multiprocessor_;
 };
-
-// The process-wide facade, created on first use.
-TCpuFacade& GlobalCpu();
-
-// Binds the processor identification to a platform and drops the facade so that it is made afresh
-// for that platform. The report's processor facts and the processor listing bind the platform they
-// describe, live or recorded, before their first processor question; the program entry binds
-// nothing. The access must outlive every later question.
-void BindCpuAccess(platform::CpuAccess& access);
-// Back to the inert stand-in, facade dropped (for tests).
-void ResetCpuBinding();
 
 }  // namespace bw::cpu

@@ -16,8 +16,8 @@ bool InSet(const TFeatureDetail& row, std::uint8_t kind) {
 // The table rows laid onto the 32 bit slots of one set, vendor-style rows over common ones.
 class TFeatureSetDefinition {
 public:
-    TFeatureSetDefinition(std::uint8_t processor, std::uint8_t kind) : processor_(processor) {
-        style_ = GlobalCpu().Processors(processor)->Vendor()->FeatureStyle();
+    TFeatureSetDefinition(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) : cpu_(cpu), processor_(processor) {
+        style_ = cpu.Processors(processor)->Vendor()->FeatureStyle();
         Lay(0, kind);
         if (style_ != 0) Lay(style_, kind);
         for (const auto& slot : slots_)
@@ -47,14 +47,15 @@ public:
     }
 
 private:
+    const TCpuFacade& cpu_;
     void Lay(std::uint8_t style, std::uint8_t kind) {
         const auto& table = FeatureTable();
         for (std::size_t r = 0; r < table.size(); ++r)
             if (table[r].VendorStyle == style && InSet(table[r], kind)) slots_[table[r].BitIndex] = r;
     }
-    std::uint8_t Vendor() const { return GlobalCpu().Processors(processor_)->Vendor()->Vendor(); }
-    std::uint32_t Family() const { return GlobalCpu().Processors(processor_)->Signature()->Family()->Value()->Value(); }
-    std::uint32_t Model() const { return GlobalCpu().Processors(processor_)->Signature()->Model()->Value()->Value(); }
+    std::uint8_t Vendor() const { return cpu_.Processors(processor_)->Vendor()->Vendor(); }
+    std::uint32_t Family() const { return cpu_.Processors(processor_)->Signature()->Family()->Value()->Value(); }
+    std::uint32_t Model() const { return cpu_.Processors(processor_)->Signature()->Model()->Value()->Value(); }
 
     std::uint8_t processor_;
     std::uint8_t style_ = 0;
@@ -72,19 +73,20 @@ public:
 
 class TCpuFeature final : public ICpuFeature {
 public:
-    TCpuFeature(std::uint8_t processor, std::size_t row, std::uint8_t kind) : processor_(processor), row_(row), kind_(kind) {}
+    TCpuFeature(const TCpuFacade& cpu, std::uint8_t processor, std::size_t row, std::uint8_t kind) : cpu_(cpu), processor_(processor), row_(row), kind_(kind) {}
     std::uint8_t Bit() const override { return static_cast<std::uint8_t>(Row().BitIndex); }
     std::string Mnemonic() const override { return std::string(Row().Mnemonic); }
     std::string Description() const override { return std::string(Row().Description); }
     Ref<ICpuBoolean> Available() const override {
         const std::uint32_t leaf = kind_ == fkExtended ? 0x80000001U : kind_ == fkPowerManagement ? 0x80000007U : 1U;
-        const auto read = MakeCpuid(processor_, leaf, 1);
+        const auto read = MakeCpuid(cpu_, processor_, leaf, 1);
         if (!read->Available()->Value()) return MakeBoolean(false);
         const auto reg = kind_ == fkStandardEcx ? read->Ecx() : read->Edx();
         return reg->Bit(Row().BitIndex % 32);
     }
 
 private:
+    const TCpuFacade& cpu_;
     const TFeatureDetail& Row() const { return FeatureTable()[row_]; }
     std::uint8_t processor_;
     std::size_t row_;
@@ -93,10 +95,10 @@ private:
 
 class TCpuFeatureSet final : public ICpuFeatureSet {
 public:
-    TCpuFeatureSet(std::uint8_t processor, std::uint8_t kind)
-        : processor_(processor), kind_(kind), definition_(processor, kind) {}
+    TCpuFeatureSet(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind)
+        : cpu_(cpu), processor_(processor), kind_(kind), definition_(cpu, processor, kind) {}
     Ref<ICpuBoolean> Available() const override {
-        const auto cpuid = GlobalCpu().Processors(processor_)->Cpuid();
+        const auto cpuid = cpu_.Processors(processor_)->Cpuid();
         switch (kind_) {
         case fkStandard:
         case fkStandardEcx: return MakeBoolean(cpuid->Standard()->HighestLeaf()->Value() >= 1);
@@ -111,7 +113,7 @@ public:
     Ref<ICpuFeature> Feature(std::uint32_t bit) const override {
         const auto row = definition_.RowAt(bit);
         if (!row) return MakeUnknownFeature();
-        return MakeFeature(processor_, *row, kind_);
+        return MakeFeature(cpu_, processor_, *row, kind_);
     }
     Ref<ICpuFeature> FeatureByName(std::string_view mnemonic) const override {
         const std::uint8_t bit = definition_.BitOf(mnemonic);
@@ -119,6 +121,7 @@ public:
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint8_t kind_;
     TFeatureSetDefinition definition_;
@@ -126,11 +129,11 @@ private:
 
 class TProcessorFeatures final : public IProcessorFeatures {
 public:
-    explicit TProcessorFeatures(std::uint8_t processor) : processor_(processor) {}
-    Ref<ICpuFeatureSet> Standard() const override { return MakeFeatureSet(processor_, fkStandard); }
-    Ref<ICpuFeatureSet> StandardEcx() const override { return MakeFeatureSet(processor_, fkStandardEcx); }
-    Ref<ICpuFeatureSet> Extended() const override { return MakeFeatureSet(processor_, fkExtended); }
-    Ref<ICpuFeatureSet> PowerManagement() const override { return MakeFeatureSet(processor_, fkPowerManagement); }
+    TProcessorFeatures(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {}
+    Ref<ICpuFeatureSet> Standard() const override { return MakeFeatureSet(cpu_, processor_, fkStandard); }
+    Ref<ICpuFeatureSet> StandardEcx() const override { return MakeFeatureSet(cpu_, processor_, fkStandardEcx); }
+    Ref<ICpuFeatureSet> Extended() const override { return MakeFeatureSet(cpu_, processor_, fkExtended); }
+    Ref<ICpuFeatureSet> PowerManagement() const override { return MakeFeatureSet(cpu_, processor_, fkPowerManagement); }
     Ref<ICpuFeature> FeatureByName(std::string_view mnemonic) const override {
         const std::string name = base::UpperAscii(mnemonic);
         std::uint8_t kind = 0;
@@ -140,24 +143,25 @@ public:
                 if (InSet(row, k)) kind = k;
             break;
         }
-        return MakeFeatureSet(processor_, kind)->FeatureByName(name);
+        return MakeFeatureSet(cpu_, processor_, kind)->FeatureByName(name);
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 };
 
 }  // namespace
 
-Ref<ICpuFeatureSet> MakeFeatureSet(std::uint8_t processor, std::uint8_t kind) {
-    return std::make_shared<TCpuFeatureSet>(processor, kind);
+Ref<ICpuFeatureSet> MakeFeatureSet(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind) {
+    return std::make_shared<TCpuFeatureSet>(cpu, processor, kind);
 }
-Ref<ICpuFeature> MakeFeature(std::uint8_t processor, std::size_t row, std::uint8_t kind) {
-    return std::make_shared<TCpuFeature>(processor, row, kind);
+Ref<ICpuFeature> MakeFeature(const TCpuFacade& cpu, std::uint8_t processor, std::size_t row, std::uint8_t kind) {
+    return std::make_shared<TCpuFeature>(cpu, processor, row, kind);
 }
 Ref<ICpuFeature> MakeUnknownFeature() { return std::make_shared<TUnknownFeature>(); }
-Ref<IProcessorFeatures> MakeProcessorFeatures(std::uint8_t processor) {
-    return std::make_shared<TProcessorFeatures>(processor);
+Ref<IProcessorFeatures> MakeProcessorFeatures(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorFeatures>(cpu, processor);
 }
 
 }  // namespace bw::cpu

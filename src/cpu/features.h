@@ -52,9 +52,9 @@ public:
     virtual Ref<ICpuFeature> FeatureByName(std::string_view mnemonic) const = 0;
 };
 
-Ref<ICpuFeatureSet> MakeFeatureSet(std::uint8_t processor, std::uint8_t kind);
-Ref<ICpuFeature> MakeFeature(std::uint8_t processor, std::size_t row, std::uint8_t kind);
+Ref<ICpuFeatureSet> MakeFeatureSet(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t kind);
+Ref<ICpuFeature> MakeFeature(const TCpuFacade& cpu, std::uint8_t processor, std::size_t row, std::uint8_t kind);
 Ref<ICpuFeature> MakeUnknownFeature();
-Ref<IProcessorFeatures> MakeProcessorFeatures(std::uint8_t processor);
+Ref<IProcessorFeatures> MakeProcessorFeatures(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

@@ -9,13 +9,13 @@
 namespace bw::cpu {
 namespace {
 
-Ref<IProcessorInformation> Info(std::uint8_t processor) { return GlobalCpu().Processors(processor); }
+Ref<IProcessorInformation> Info(const TCpuFacade& cpu, std::uint8_t processor) { return cpu.Processors(processor); }
 
-std::uint32_t Family(std::uint8_t p) { return Info(p)->Signature()->Family()->Value()->Value(); }
-std::uint32_t Model(std::uint8_t p) { return Info(p)->Signature()->Model()->Value()->Value(); }
+std::uint32_t Family(const TCpuFacade& cpu, std::uint8_t p) { return Info(cpu, p)->Signature()->Family()->Value()->Value(); }
+std::uint32_t Model(const TCpuFacade& cpu, std::uint8_t p) { return Info(cpu, p)->Signature()->Model()->Value()->Value(); }
 
-std::string GenericName(std::uint8_t p, std::uint8_t vendor) {
-    const auto signature = Info(p)->Signature();
+std::string GenericName(const TCpuFacade& cpu, std::uint8_t p, std::uint8_t vendor) {
+    const auto signature = Info(cpu, p)->Signature();
     return std::string(VendorInfo(vendor).ShortName) +
            SignatureText(signature->Family()->Value()->Value(), signature->Model()->Value()->Value(),
                          signature->Stepping()->Value()->Value());
@@ -29,32 +29,34 @@ std::string FromTable(std::span<const NameRow> table, std::uint32_t family, std:
 
 class TProcessorNameDetect final : public ICpuName {
 public:
-    explicit TProcessorNameDetect(std::uint8_t processor) : processor_(processor) {}
+    TProcessorNameDetect(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {}
     std::string Name() const override {
-        const bool transmeta = Info(processor_)->Vendor()->Vendor() == vcTransmeta;
+        const bool transmeta = Info(cpu_, processor_)->Vendor()->Vendor() == vcTransmeta;
         const std::uint32_t first = transmeta ? 0x80860003U : 0x80000002U;
         const std::uint32_t last = transmeta ? 0x80860006U : 0x80000004U;
         std::string text;
-        for (std::uint32_t leaf = first; leaf <= last; ++leaf) text += MakeCpuid(processor_, leaf, 1)->AsText();
+        for (std::uint32_t leaf = first; leaf <= last; ++leaf) text += MakeCpuid(cpu_, processor_, leaf, 1)->AsText();
         return text;
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 };
 
 // A vendor's family/model table with the generic name as the fallback.
 class TTableLookup : public ICpuName {
 public:
-    TTableLookup(std::uint8_t processor, std::uint8_t vendor, std::span<const NameRow> table)
-        : processor_(processor), vendor_(vendor), table_(table) {}
+    TTableLookup(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t vendor, std::span<const NameRow> table)
+        : cpu_(cpu), processor_(processor), vendor_(vendor), table_(table) {}
     std::string Name() const override {
         std::string name = Lookup();
-        return name.empty() ? GenericName(processor_, vendor_) : name;
+        return name.empty() ? GenericName(cpu_, processor_, vendor_) : name;
     }
 
 protected:
-    virtual std::string Lookup() const { return FromTable(table_, Family(processor_), Model(processor_)); }
+    virtual std::string Lookup() const { return FromTable(table_, Family(cpu_, processor_), Model(cpu_, processor_)); }
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 
 private:
@@ -64,32 +66,32 @@ private:
 
 class TIntelProcessorLookup final : public TTableLookup {
 public:
-    explicit TIntelProcessorLookup(std::uint8_t processor) : TTableLookup(processor, vcIntel, IntelFamilyModelTable()) {}
+    TIntelProcessorLookup(const TCpuFacade& cpu, std::uint8_t processor) : TTableLookup(cpu, processor, vcIntel, IntelFamilyModelTable()) {}
 
 private:
     std::string Lookup() const override {
         std::string first = ByBrand();
         if (!first.empty()) return first;
-        const std::uint32_t f = Family(processor_), m = Model(processor_);
+        const std::uint32_t f = Family(cpu_, processor_), m = Model(cpu_, processor_);
         if (f != 6) return FromTable(IntelFamilyModelTable(), f, m);
-        const std::uint32_t l2 = Info(processor_)->Cache()->Level2()->Size()->Value();
+        const std::uint32_t l2 = Info(cpu_, processor_)->Cache()->Level2()->Size()->Value();
         switch (m) {
         case 3:
-            return Info(processor_)->Signature()->ProcessorType()->Value()->Value() == 1 ? "Intel Pentium II Overdrive"
+            return Info(cpu_, processor_)->Signature()->ProcessorType()->Value()->Value() == 1 ? "Intel Pentium II Overdrive"
                                                                                          : "Intel Pentium II";
         case 5:
             if (l2 < 0x20000) return "Intel Celeron";
             return l2 < 0x100000 ? "Intel Pentium II" : "Intel Pentium II Xeon";
         case 6:
             if (l2 >= 0x20000) return "Intel Mobile Pentium II";
-            return Info(processor_)->Features()->Standard()->Feature(18)->Available()->Value() ? "Intel Mobile Celeron"
+            return Info(cpu_, processor_)->Features()->Standard()->Feature(18)->Available()->Value() ? "Intel Mobile Celeron"
                                                                                                 : "Intel Celeron";
         case 7: return l2 < 0x100000 ? "Intel Pentium III" : "Intel Pentium III Xeon";
         default: return FromTable(IntelFamilyModelTable(), f, m);
         }
     }
     std::string ByBrand() const {
-        const auto signature = Info(processor_)->Signature();
+        const auto signature = Info(cpu_, processor_)->Signature();
         const std::uint32_t brand = signature->BrandIndex()->Value()->Value();
         const std::uint32_t s = signature->Signature()->Value();
         if (brand >= IntelBrandTable().size()) return {};
@@ -101,30 +103,33 @@ private:
 
 class TGenericOnlyLookup final : public ICpuName {
 public:
-    TGenericOnlyLookup(std::uint8_t processor, std::uint8_t vendor) : processor_(processor), vendor_(vendor) {}
-    std::string Name() const override { return GenericName(processor_, vendor_); }
+    TGenericOnlyLookup(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t vendor)
+        : cpu_(cpu), processor_(processor), vendor_(vendor) {}
+    std::string Name() const override { return GenericName(cpu_, processor_, vendor_); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint8_t vendor_;
 };
 
 class TProcessorName final : public IProcessorName {
 public:
-    explicit TProcessorName(std::uint8_t processor) : processor_(processor) {
-        const auto info = Info(processor);
+    TProcessorName(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {
+        const auto info = Info(cpu, processor);
         if (info->Vendor()->Vendor() == vcTransmeta)
             lookup_ = info->Cpuid()->Transmeta()->HighestLeaf()->Value() < 0x80860006U;
         else
             lookup_ = info->Cpuid()->Extended()->HighestLeaf()->Value() < 0x80000004U;
     }
     std::string Name() const override {
-        if (!lookup_) return TrimBrand(MakeNameDetect(processor_)->Name());
-        return MakeNameLookup(processor_, Info(processor_)->Vendor()->Vendor())->Name();
+        if (!lookup_) return TrimBrand(MakeNameDetect(cpu_, processor_)->Name());
+        return MakeNameLookup(cpu_, processor_, Info(cpu_, processor_)->Vendor()->Vendor())->Name();
     }
     Ref<ICpuBoolean> FromLookup() const override { return MakeBoolean(lookup_); }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     bool lookup_ = true;
 };
@@ -137,20 +142,20 @@ std::string TrimBrand(std::string_view text) {
     return base::Trim(trimmed.substr(0, trimmed.find('\0')));
 }
 
-Ref<IProcessorName> MakeProcessorName(std::uint8_t processor) { return std::make_shared<TProcessorName>(processor); }
-Ref<ICpuName> MakeNameDetect(std::uint8_t processor) { return std::make_shared<TProcessorNameDetect>(processor); }
+Ref<IProcessorName> MakeProcessorName(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorName>(cpu, processor); }
+Ref<ICpuName> MakeNameDetect(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorNameDetect>(cpu, processor); }
 
-Ref<ICpuName> MakeNameLookup(std::uint8_t processor, std::uint8_t vendor) {
+Ref<ICpuName> MakeNameLookup(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t vendor) {
     switch (vendor) {
-    case vcIntel: return std::make_shared<TIntelProcessorLookup>(processor);
-    case vcAmd: return std::make_shared<TTableLookup>(processor, vcAmd, AmdNameTable());
-    case vcCyrix: return std::make_shared<TTableLookup>(processor, vcCyrix, CyrixNameTable());
-    case vcCentaur: return std::make_shared<TTableLookup>(processor, vcCentaur, IdtNameTable());
-    case vcNexGen: return std::make_shared<TTableLookup>(processor, vcNexGen, NexGenNameTable());
-    case vcUmc: return std::make_shared<TTableLookup>(processor, vcUmc, UmcNameTable());
-    case vcRise: return std::make_shared<TTableLookup>(processor, vcRise, RiseNameTable());
-    case vcTransmeta: return std::make_shared<TGenericOnlyLookup>(processor, vcTransmeta);
-    default: return std::make_shared<TGenericOnlyLookup>(processor, vcUnknown);
+    case vcIntel: return std::make_shared<TIntelProcessorLookup>(cpu, processor);
+    case vcAmd: return std::make_shared<TTableLookup>(cpu, processor, vcAmd, AmdNameTable());
+    case vcCyrix: return std::make_shared<TTableLookup>(cpu, processor, vcCyrix, CyrixNameTable());
+    case vcCentaur: return std::make_shared<TTableLookup>(cpu, processor, vcCentaur, IdtNameTable());
+    case vcNexGen: return std::make_shared<TTableLookup>(cpu, processor, vcNexGen, NexGenNameTable());
+    case vcUmc: return std::make_shared<TTableLookup>(cpu, processor, vcUmc, UmcNameTable());
+    case vcRise: return std::make_shared<TTableLookup>(cpu, processor, vcRise, RiseNameTable());
+    case vcTransmeta: return std::make_shared<TGenericOnlyLookup>(cpu, processor, vcTransmeta);
+    default: return std::make_shared<TGenericOnlyLookup>(cpu, processor, vcUnknown);
     }
 }
 

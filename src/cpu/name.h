@@ -48,10 +48,10 @@ std::span<const NameRow> RiseNameTable();
 // its first NUL (firmware leaves text behind one) and loses what trails at its new end.
 std::string TrimBrand(std::string_view text);
 
-Ref<IProcessorName> MakeProcessorName(std::uint8_t processor);
+Ref<IProcessorName> MakeProcessorName(const TCpuFacade& cpu, std::uint8_t processor);
 // The brand text as the processor reports it (NUL characters included).
-Ref<ICpuName> MakeNameDetect(std::uint8_t processor);
+Ref<ICpuName> MakeNameDetect(const TCpuFacade& cpu, std::uint8_t processor);
 // The table lookup of a vendor code (unknown codes get the generic "Unknown " name).
-Ref<ICpuName> MakeNameLookup(std::uint8_t processor, std::uint8_t vendor);
+Ref<ICpuName> MakeNameLookup(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t vendor);
 
 }  // namespace bw::cpu

@@ -1,17 +1,20 @@
 #include "cpu/processor_count.h"
 
-#include "cpu/access.h"
 
 namespace bw::cpu {
 namespace {
 
 class TProcessorCount final : public IProcessorCount {
 public:
-    Ref<ICpuNumber> Count() const override { return MakeNumber(Access().ProcessorCount()); }
+    explicit TProcessorCount(platform::CpuAccess& access) : access_(access) {}
+    Ref<ICpuNumber> Count() const override { return MakeNumber(access_.ProcessorCount()); }
+
+private:
+    platform::CpuAccess& access_;
 };
 
 }  // namespace
 
-Ref<IProcessorCount> MakeProcessorCount() { return std::make_shared<TProcessorCount>(); }
+Ref<IProcessorCount> MakeProcessorCount(platform::CpuAccess& access) { return std::make_shared<TProcessorCount>(access); }
 
 }  // namespace bw::cpu

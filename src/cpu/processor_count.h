@@ -1,6 +1,7 @@
 // The operating system's number of logical processors.
 #pragma once
 #include "cpu/values.h"
+#include "platform/cpu_access.h"
 
 namespace bw::cpu {
 
@@ -11,6 +12,6 @@ public:
     virtual Ref<ICpuNumber> Count() const = 0;
 };
 
-Ref<IProcessorCount> MakeProcessorCount();
+Ref<IProcessorCount> MakeProcessorCount(platform::CpuAccess& access);
 
 }  // namespace bw::cpu

@@ -7,4 +7,7 @@ namespace bw::cpu {
 template <class T>
 using Ref = std::shared_ptr<T>;
 
+// The facade every answer was asked through; the answers keep a reference to it.
+class TCpuFacade;
+
 }  // namespace bw::cpu

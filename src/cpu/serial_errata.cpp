@@ -13,10 +13,10 @@ std::string Group(std::uint32_t value) {
 
 class TProcessorSerial final : public IProcessorSerial {
 public:
-    explicit TProcessorSerial(std::uint8_t processor)
-        : processor_(processor), first_(MakeCpuid(processor, 3, 1)), second_(MakeCpuid(processor, 3, 1)) {}
+    TProcessorSerial(const TCpuFacade& cpu, std::uint8_t processor)
+        : cpu_(cpu), processor_(processor), first_(MakeCpuid(cpu, processor, 3, 1)), second_(MakeCpuid(cpu, processor, 3, 1)) {}
     Ref<ICpuBoolean> Available() const override {
-        return GlobalCpu().Processors(processor_)->Features()->Standard()->Feature(18)->Available();
+        return cpu_.Processors(processor_)->Features()->Standard()->Feature(18)->Available();
     }
     std::string AsText() const override {
         if (Transmeta()) return Group(first_->Ebx()->Value());
@@ -29,7 +29,8 @@ public:
     }
 
 private:
-    bool Transmeta() const { return GlobalCpu().Processors(processor_)->Vendor()->Vendor() == vcTransmeta; }
+    const TCpuFacade& cpu_;
+    bool Transmeta() const { return cpu_.Processors(processor_)->Vendor()->Vendor() == vcTransmeta; }
     std::uint8_t processor_;
     Ref<ICpuid> first_, second_;
 };
@@ -41,7 +42,7 @@ public:
 
 class TProcessorErrata final : public IProcessorErrata {
 public:
-    explicit TProcessorErrata(std::uint8_t processor) : processor_(processor) {}
+    TProcessorErrata(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor) {}
     Ref<ICpuBoolean> FdivFlaw() const override {
         // volatile keeps the compiler from folding the division away: the unit itself must do it.
         volatile long double dividend = 4195835.0L;
@@ -51,7 +52,7 @@ public:
         return MakeBoolean(product - dividend != 0.0L);
     }
     Ref<ICpuBoolean> AmdErratum() const override {
-        const auto info = GlobalCpu().Processors(processor_);
+        const auto info = cpu_.Processors(processor_);
         if (info->Vendor()->Vendor() != vcAmd) return MakeBoolean(false);
         if (info->Signature()->Family()->Value()->Value() != 6) return MakeBoolean(false);
         if (info->Signature()->Model()->Value()->Value() != 3) return MakeBoolean(false);
@@ -59,13 +60,14 @@ public:
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
 };
 
 }  // namespace
 
-Ref<IProcessorSerial> MakeProcessorSerial(std::uint8_t processor) { return std::make_shared<TProcessorSerial>(processor); }
-Ref<IProcessorUsage> MakeProcessorUsage(std::uint8_t) { return std::make_shared<TProcessorUsage>(); }
-Ref<IProcessorErrata> MakeProcessorErrata(std::uint8_t processor) { return std::make_shared<TProcessorErrata>(processor); }
+Ref<IProcessorSerial> MakeProcessorSerial(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorSerial>(cpu, processor); }
+Ref<IProcessorUsage> MakeProcessorUsage(const TCpuFacade&, std::uint8_t) { return std::make_shared<TProcessorUsage>(); }
+Ref<IProcessorErrata> MakeProcessorErrata(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TProcessorErrata>(cpu, processor); }
 
 }  // namespace bw::cpu

@@ -29,8 +29,8 @@ public:
     virtual Ref<ICpuBoolean> AmdErratum() const = 0;
 };
 
-Ref<IProcessorSerial> MakeProcessorSerial(std::uint8_t processor);
-Ref<IProcessorUsage> MakeProcessorUsage(std::uint8_t processor);
-Ref<IProcessorErrata> MakeProcessorErrata(std::uint8_t processor);
+Ref<IProcessorSerial> MakeProcessorSerial(const TCpuFacade& cpu, std::uint8_t processor);
+Ref<IProcessorUsage> MakeProcessorUsage(const TCpuFacade& cpu, std::uint8_t processor);
+Ref<IProcessorErrata> MakeProcessorErrata(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "cpu/access.h"
 #include "cpu/facade.h"
 
 namespace bw::cpu {
@@ -21,17 +20,18 @@ std::uint32_t Truncate(double mhz) {
 
 class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
 public:
-    explicit TProcessorSpeedInformation(std::uint8_t processor)
-        : processor_(processor), raw_(Truncate(MeasureMhzTimeCritical(Access()))), speed_(NormaliseSpeed(raw_)) {}
+    TProcessorSpeedInformation(const TCpuFacade& cpu, std::uint8_t processor)
+        : cpu_(cpu), processor_(processor), raw_(Truncate(MeasureMhzTimeCritical(cpu.Access()))), speed_(NormaliseSpeed(raw_)) {}
     Ref<ICpuNumber> RawSpeed() const override { return MakeNumber(raw_); }
     Ref<ICpuNumber> Speed() const override { return MakeNumber(speed_); }
     std::string Rating() const override {
-        const auto info = GlobalCpu().Processors(processor_);
+        const auto info = cpu_.Processors(processor_);
         if (info->Vendor()->Vendor() != vcAmd) return {};
         return RatingFor(speed_, vcAmd, info->Cache()->Level2()->Size()->Value());
     }
 
 private:
+    const TCpuFacade& cpu_;
     std::uint8_t processor_;
     std::uint32_t raw_;
     std::uint32_t speed_;
@@ -90,8 +90,8 @@ std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t le
     return {};
 }
 
-Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor) {
-    return std::make_shared<TProcessorSpeedInformation>(processor);
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorSpeedInformation>(cpu, processor);
 }
 
 }  // namespace bw::cpu

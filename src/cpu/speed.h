@@ -37,6 +37,6 @@ std::uint32_t NormaliseSpeed(std::uint32_t raw);
 // The rating for a normalised speed, by vendor code and level-2 size in bytes.
 std::string RatingFor(std::uint32_t speed, std::uint8_t vendor, std::uint32_t level2_bytes);
 
-Ref<IProcessorSpeedInformation> MakeProcessorSpeed(std::uint8_t processor);
+Ref<IProcessorSpeedInformation> MakeProcessorSpeed(const TCpuFacade& cpu, std::uint8_t processor);
 
 }  // namespace bw::cpu

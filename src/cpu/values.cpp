@@ -9,16 +9,6 @@
 namespace bw::cpu {
 namespace {
 
-struct Separators {
-    std::string decimal = ".";
-    std::string thousand = ",";
-};
-
-Separators& NumberSeparators() {
-    static Separators separators;
-    return separators;
-}
-
 class TCpuBoolean final : public ICpuBoolean {
 public:
     explicit TCpuBoolean(bool value) : value_(value) {}
@@ -58,17 +48,9 @@ public:
     Ref<ICpuBoolean> Bit(std::uint32_t position) const override {
         return MakeBoolean(((value_ >> (position % 32)) & 1U) != 0);
     }
-    std::string AsSize() const override {
-        if (value_ < 1024) return std::to_string(value_) + " bytes";
-        if (value_ < 0x100000) return FormatOneDecimal(value_, 1024) + " KB";
-        if (value_ < 0x40000000) return FormatOneDecimal(value_, 1048576) + " MB";
-        return FormatOneDecimal(value_, 1073741824) + " GB";
-    }
+    std::string AsSize(const platform::LocaleFormat& format) const override { return SizeText(value_, format); }
     std::string AsHex() const override { return std::string("$").append(Hex8(value_)); }
-    std::string AsSpeed() const override {
-        if (value_ < 1000) return std::to_string(value_) + " MHz";
-        return FormatOneDecimal(value_, 1000) + " GHz";
-    }
+    std::string AsSpeed(const platform::LocaleFormat& format) const override { return SpeedText(value_, format); }
     std::string AsChars() const override {
         std::string text(4, '\0');
         for (int i = 0; i < 4; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>((value_ >> (8 * i)) & 0xFF);
@@ -101,18 +83,26 @@ Ref<ICpuBoolean> MakeBoolean(bool value) { return std::make_shared<TCpuBoolean>(
 Ref<ICpuWord> MakeWord(std::uint16_t value) { return std::make_shared<TCpuWord>(value); }
 Ref<ICpuNumber> MakeNumber(std::uint32_t value) { return std::make_shared<TCpuNumber>(value); }
 
-void SetNumberFormat(const platform::LocaleFormat& format) {
-    NumberSeparators().decimal = platform::UpToNul(format.decimal);
-    NumberSeparators().thousand = platform::UpToNul(format.thousand);
-}
-
-std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator) {
-    if (denominator == 0) return "0" + NumberSeparators().decimal + "0";
+std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator, const platform::LocaleFormat& format) {
+    const std::string decimal(platform::UpToNul(format.decimal));
+    if (denominator == 0) return "0" + decimal + "0";
     // Tenths, rounded half up on the exact quotient: floor(10n/d + 1/2) = floor((20n + d) / 2d).
     // The operands here are 32-bit values and small divisors, so this cannot overflow.
     const std::uint64_t tenths = (20 * numerator + denominator) / (2 * denominator);
-    const Separators& s = NumberSeparators();
-    return GroupThousands(tenths / 10, s.thousand) + s.decimal + std::to_string(tenths % 10);
+    return GroupThousands(tenths / 10, std::string(platform::UpToNul(format.thousand))) + decimal +
+           std::to_string(tenths % 10);
+}
+
+std::string SizeText(std::uint32_t bytes, const platform::LocaleFormat& format) {
+    if (bytes < 1024) return std::to_string(bytes) + " bytes";
+    if (bytes < 0x100000) return FormatOneDecimal(bytes, 1024, format) + " KB";
+    if (bytes < 0x40000000) return FormatOneDecimal(bytes, 1048576, format) + " MB";
+    return FormatOneDecimal(bytes, 1073741824, format) + " GB";
+}
+
+std::string SpeedText(std::uint32_t mhz, const platform::LocaleFormat& format) {
+    if (mhz < 1000) return std::to_string(mhz) + " MHz";
+    return FormatOneDecimal(mhz, 1000, format) + " GHz";
 }
 
 std::string Hex8(std::uint32_t value) { return base::HexDigits(value, 8); }

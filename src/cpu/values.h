@@ -34,9 +34,10 @@ public:
     virtual Ref<ICpuWord> LowWord() const = 0;
     virtual std::uint8_t BitCount() const = 0;
     virtual Ref<ICpuBoolean> Bit(std::uint32_t position) const = 0;
-    virtual std::string AsSize() const = 0;
+    // Sizes and speeds in the separators of the locale the text is for.
+    virtual std::string AsSize(const platform::LocaleFormat& format) const = 0;
     virtual std::string AsHex() const = 0;
-    virtual std::string AsSpeed() const = 0;
+    virtual std::string AsSpeed(const platform::LocaleFormat& format) const = 0;
     virtual std::string AsChars() const = 0;
     virtual std::string AsDotted() const = 0;
 };
@@ -45,13 +46,13 @@ Ref<ICpuBoolean> MakeBoolean(bool value);
 Ref<ICpuWord> MakeWord(std::uint16_t value);
 Ref<ICpuNumber> MakeNumber(std::uint32_t value);
 
-// The user locale's separators used by AsSize and AsSpeed; set once by the program entry
-// (English separators until then).
-void SetNumberFormat(const platform::LocaleFormat& format);
-
 // "%1.1n": value = numerator / denominator, one decimal, rounded half up on the exact quotient,
-// thousands grouped by three, with the separators set above.
-std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator);
+// thousands grouped by three, with the locale's separators (each up to its first zero).
+std::string FormatOneDecimal(std::uint64_t numerator, std::uint64_t denominator, const platform::LocaleFormat& format);
+// "<n> bytes", "<n.n> KB", "<n.n> MB" or "<n.n> GB".
+std::string SizeText(std::uint32_t bytes, const platform::LocaleFormat& format);
+// "<n> MHz" below 1000 MHz, else "<n.n> GHz".
+std::string SpeedText(std::uint32_t mhz, const platform::LocaleFormat& format);
 // "%1.8x": eight upper-case hexadecimal digits.
 std::string Hex8(std::uint32_t value);
 

@@ -11,8 +11,8 @@ namespace {
 
 class TProcessorVendor final : public IProcessorVendor {
 public:
-    explicit TProcessorVendor(std::uint8_t processor) {
-        const auto leaf0 = MakeCpuid(processor, 0, 1);
+    TProcessorVendor(const TCpuFacade& cpu, std::uint8_t processor) {
+        const auto leaf0 = MakeCpuid(cpu, processor, 0, 1);
         code_ = VendorCodeOf(leaf0->Ebx()->AsChars() + leaf0->Edx()->AsChars() + leaf0->Ecx()->AsChars());
     }
     std::string VendorId() const override { return std::string(VendorInfo(code_).VendorId); }
@@ -40,7 +40,7 @@ private:
 
 class TProcessorSignature final : public IProcessorSignature {
 public:
-    explicit TProcessorSignature(std::uint8_t processor) : processor_(processor), leaf1_(MakeCpuid(processor, 1, 1)) {}
+    TProcessorSignature(const TCpuFacade& cpu, std::uint8_t processor) : cpu_(cpu), processor_(processor), leaf1_(MakeCpuid(cpu, processor, 1, 1)) {}
     Ref<ICpuSignatureInformation> ProcessorType() const override { return Field(skType); }
     Ref<ICpuSignatureInformation> Family() const override { return Field(skFamily); }
     Ref<ICpuSignatureInformation> Model() const override { return Field(skModel); }
@@ -48,11 +48,11 @@ public:
     Ref<ICpuSignatureInformation> BrandIndex() const override {
         const std::uint32_t signature = leaf1_->Eax()->Value();
         const std::uint32_t ebx = leaf1_->Ebx()->Value();
-        const bool amd_case = GlobalCpu().Processors(processor_)->Vendor()->Vendor() == vcAmd &&
+        const bool amd_case = cpu_.Processors(processor_)->Vendor()->Vendor() == vcAmd &&
                               DecodeSignature(signature, skFamily) == 15 &&
                               DecodeSignature(signature, skModel) > 4;
         std::uint32_t brand = ebx & 0xFF;
-        if (amd_case && ebx == 0) brand = MakeCpuid(processor_, 0x80000001U, 1)->Ebx()->Value();
+        if (amd_case && ebx == 0) brand = MakeCpuid(cpu_, processor_, 0x80000001U, 1)->Ebx()->Value();
         return MakeSignatureInformation(brand, skPlain);
     }
     std::string AsText() const override {
@@ -62,6 +62,7 @@ public:
     Ref<ICpuNumber> Signature() const override { return leaf1_->Eax(); }
 
 private:
+    const TCpuFacade& cpu_;
     Ref<ICpuSignatureInformation> Field(std::uint8_t kind) const {
         return MakeSignatureInformation(leaf1_->Eax()->Value(), kind);
     }
@@ -100,11 +101,11 @@ std::string SignatureText(std::uint32_t family, std::uint32_t model, std::uint32
     return buffer.data();
 }
 
-Ref<IProcessorVendor> MakeProcessorVendor(std::uint8_t processor) {
-    return std::make_shared<TProcessorVendor>(processor);
+Ref<IProcessorVendor> MakeProcessorVendor(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorVendor>(cpu, processor);
 }
-Ref<IProcessorSignature> MakeProcessorSignature(std::uint8_t processor) {
-    return std::make_shared<TProcessorSignature>(processor);
+Ref<IProcessorSignature> MakeProcessorSignature(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TProcessorSignature>(cpu, processor);
 }
 Ref<ICpuSignatureInformation> MakeSignatureInformation(std::uint32_t source, std::uint8_t kind) {
     return std::make_shared<TCpuSignatureInformation>(source, kind);

@@ -63,8 +63,8 @@ bool SignatureFieldExtended(std::uint32_t signature, std::uint8_t kind);
 // "x86 Family %d Model %d Stepping %d" for a signature value.
 std::string SignatureText(std::uint32_t family, std::uint32_t model, std::uint32_t stepping);
 
-Ref<IProcessorVendor> MakeProcessorVendor(std::uint8_t processor);
-Ref<IProcessorSignature> MakeProcessorSignature(std::uint8_t processor);
+Ref<IProcessorVendor> MakeProcessorVendor(const TCpuFacade& cpu, std::uint8_t processor);
+Ref<IProcessorSignature> MakeProcessorSignature(const TCpuFacade& cpu, std::uint8_t processor);
 Ref<ICpuSignatureInformation> MakeSignatureInformation(std::uint32_t source, std::uint8_t kind);
 
 }  // namespace bw::cpu

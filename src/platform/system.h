@@ -18,6 +18,8 @@ public:
     virtual ~SystemInfo() = default;
     // NetBIOS name (Windows) or host name cut to 15 characters (Linux).
     virtual std::string ComputerName() = 0;
+    // The host name in full, where the system has a longer one than the computer name (Linux).
+    virtual std::string HostName() { return ComputerName(); }
     // User default locale identifier, captured once at start.
     virtual std::uint32_t UserDefaultLcid() = 0;
     virtual LocaleFormat UserLocaleFormat() = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/hex.h"
 #include "platform/disks.h"
 #include "platform/little_endian.h"
@@ -19,31 +20,41 @@ struct ByteRange {
     std::uint8_t offset, length;
 };
 
-// Per structure type: the string fields that identify the unit, the other string fields (a masked
-// string another field also points at is replaced by a new string rather than in place), and the
-// number that identifies the unit. Offset 0 ends a list: it is never a field.
-struct TypeFields {
+// What the report and the listings read of each structure type, and nothing else, survives the
+// filter: the header (type, length, handle) of every structure; of the types below the numbers and
+// the string fields named (a serial number read masked); of every other type (OEM strings, system
+// configuration, the management controller with its network addresses, the TPM, vendors' own types
+// 128 to 255 ...) no string and no byte past the header. The other bytes of the formatted area
+// read 0, the other strings are gone: UUIDs, SKU numbers, asset tags, families, BIOS texts.
+// An offset or length of 0 ends a list.
+struct KeptFields {
     std::uint8_t type;
-    std::array<std::uint8_t, 2> masked;
-    std::array<std::uint8_t, 6> kept;
-    ByteRange zeroed;
+    std::array<ByteRange, 5> numbers;
+    std::array<std::uint8_t, 3> texts;
+    std::uint8_t masked;
 };
 
-constexpr std::array<TypeFields, 7> kTypes{{
-    {1, {0x07}, {0x04, 0x05, 0x06, 0x19, 0x1A}, {0x08, 16}},       // system: serial; UUID
-    {2, {0x07, 0x08}, {0x04, 0x05, 0x06, 0x0A}, {}},              // board: serial, asset tag
-    {3, {0x07, 0x08}, {0x04, 0x06}, {}},                          // enclosure: serial, asset tag; SKU below
-    {4, {0x20, 0x21}, {0x04, 0x07, 0x10, 0x22}, {}},              // processor: serial, asset tag
-    {17, {0x18, 0x19}, {0x10, 0x11, 0x17, 0x1A, 0x2B}, {}},       // memory device: serial, asset tag
-    {22, {0x07}, {0x04, 0x05, 0x06, 0x08, 0x0E, 0x14}, {0x10, 2}}, // battery: serial; smart-battery serial
-    {39, {0x08, 0x09}, {0x05, 0x06, 0x07, 0x0A, 0x0B}, {}},       // power supply: serial, asset tag
+constexpr std::array<KeptFields, 11> kKept{{
+    {1, {}, {0x04, 0x05, 0x06}, 0x07},                                                     // system
+    {2, {}, {0x04, 0x05, 0x06}, 0x07},                                                     // board
+    {3, {{{0x05, 1}}}, {0x06}, 0},                                                         // enclosure: type, version
+    {4, {{{0x14, 2}, {0x16, 2}, {0x19, 1}, {0x1A, 6}, {0x23, 3}}}, {0x04}, 0x20},          // processor
+    {5, {{{0x08, 1}, {0x0E, 1}}}, {}, 0},                                                  // memory controller
+    {7, {{{0x09, 2}}}, {}, 0},                                                             // cache
+    {9, {{{0x05, 3}}}, {0x04}, 0},                                                         // slot
+    {16, {{{0x06, 1}, {0x07, 4}}}, {}, 0},                                                 // memory array
+    {17, {{{0x04, 2}, {0x0A, 2}, {0x0C, 2}, {0x15, 2}, {0x1C, 4}}}, {0x10, 0x17, 0x1A}, 0x18},  // memory device
+    {22, {{{0x09, 1}}}, {0x06}, 0},                                                        // battery: date, chemistry
+    {0, {}, {}, 0},  // stands for every other type
 }};
 
-const TypeFields* FieldsOf(std::uint8_t type) {
-    for (const TypeFields& t : kTypes)
-        if (t.type == type) return &t;
-    return nullptr;
+const KeptFields& KeptOf(std::uint8_t type) {
+    for (const KeptFields& k : kKept)
+        if (k.type == type) return k;
+    return kKept.back();
 }
+
+constexpr std::size_t kHeaderSize = 4;
 
 // Blank texts (only bytes of code 32 or less) say nothing and stay.
 bool IsBlank(std::span<const std::uint8_t> text) {
@@ -69,73 +80,91 @@ std::vector<Piece> Strings(std::span<const std::uint8_t> s, std::size_t from, st
     return pieces;
 }
 
-// The SKU number of an enclosure stands after its contained-element records.
-std::optional<std::size_t> EnclosureSkuOffset(std::span<const std::uint8_t> s, std::size_t length) {
-    if (length <= 0x15) return std::nullopt;
-    return 0x15 + std::size_t{s[0x13]} * s[0x14];
-}
-
-bool IsKeptStringField(const TypeFields& f, std::span<const std::uint8_t> s, std::size_t length, std::uint8_t number,
-                       std::size_t masked_at) {
-    auto points_at = [&](std::size_t at) { return at != 0 && at != masked_at && at < length && s[at] == number; };
-    if (std::any_of(f.kept.begin(), f.kept.end(), points_at)) return true;
-    if (f.type == 3)
-        if (auto sku = EnclosureSkuOffset(s, length)) return points_at(*sku);
-    return false;
-}
-
-void ZeroIdentifiers(const TypeFields& f, std::span<std::uint8_t> s, std::size_t length) {
-    const ByteRange r = f.zeroed;
-    for (std::size_t i = r.offset; i < std::size_t{r.offset} + r.length && i < length && i < s.size(); ++i) s[i] = 0;
+// The formatted area with only the kept numbers and string fields (their string numbers as they
+// came); every other byte past the header 0.
+std::vector<std::uint8_t> KeptArea(std::span<const std::uint8_t> s, std::size_t length, const KeptFields& k) {
+    std::vector<std::uint8_t> out(length, 0);
+    std::copy_n(s.begin(), std::min(kHeaderSize, length), out.begin());
+    const auto keep = [&](std::size_t at, std::size_t n) {
+        for (std::size_t i = at; i < at + n && i < length; ++i) out[i] = s[i];
+    };
+    for (const ByteRange& r : k.numbers)
+        if (r.length != 0) keep(r.offset, r.length);
+    for (std::uint8_t at : k.texts)
+        if (at != 0) keep(at, 1);
+    if (k.masked != 0) keep(k.masked, 1);
+    return out;
 }
 
 // One structure: its formatted area of `length` bytes, then the string set up to `strings_end`
 // (exclusive; the set's terminating NULs follow it in a well-formed structure).
 std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::size_t length, std::size_t strings_end,
-                                        bool terminated) {
-    std::vector<std::uint8_t> out(s.begin(), s.end());
-    const TypeFields* f = length >= 4 ? FieldsOf(s[0]) : nullptr;
-    if (f == nullptr) return out;
-    ZeroIdentifiers(*f, out, length);
+                                        bool terminated, std::span<const std::string> host_names) {
+    if (length < kHeaderSize) return {s.begin(), s.end()};
+    const KeptFields& k = KeptOf(s[0]);
+    std::vector<std::uint8_t> out = KeptArea(s, length, k);
     const std::vector<Piece> pieces = Strings(s, length, strings_end);
+    const auto number_at = [&](std::uint8_t at) -> std::uint8_t { return at != 0 && at < length ? s[at] : 0; };
+    const auto read_as_is = [&](std::size_t number) {
+        return std::any_of(k.texts.begin(), k.texts.end(), [&](std::uint8_t at) { return number_at(at) == number; });
+    };
 
     if (!terminated) {
-        // A string set cut off by the end of the table: masked in place, its length kept.
-        for (std::uint8_t at : f->masked) {
-            if (at == 0 || at >= length || s[at] == 0 || s[at] > pieces.size()) continue;
-            const Piece& p = pieces[s[at] - 1];
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(p.begin), out.begin() + static_cast<std::ptrdiff_t>(p.end), '-');
+        // A string set cut off by the end of the table: changed where it stands, its length kept.
+        // Strings no field reads go blank; the serial is masked even where another field reads it.
+        out.insert(out.end(), s.begin() + static_cast<std::ptrdiff_t>(length), s.end());
+        const std::uint8_t serial = number_at(k.masked);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::size_t number = i + 1;
+            const bool masked = number == serial && !IsBlank(s.subspan(pieces[i].begin, pieces[i].end - pieces[i].begin));
+            if (!masked && read_as_is(number)) continue;
+            std::fill(out.begin() + static_cast<std::ptrdiff_t>(pieces[i].begin),
+                      out.begin() + static_cast<std::ptrdiff_t>(pieces[i].end), masked ? '-' : ' ');
         }
         return out;
     }
 
+    // The set rebuilt of the strings read, renumbered in their order; a field pointing past the
+    // set reads the empty text, as before.
     std::vector<std::string> texts;
-    for (const Piece& p : pieces) texts.emplace_back(s.begin() + static_cast<std::ptrdiff_t>(p.begin), s.begin() + static_cast<std::ptrdiff_t>(p.end));
-    std::optional<std::uint8_t> appended;
-    for (std::uint8_t at : f->masked) {
-        const std::uint8_t number = at != 0 && at < length ? s[at] : 0;
-        if (number == 0 || number > pieces.size()) continue;  // the set as it came, not what was added
+    std::array<std::uint8_t, 256> renumbered{};
+    const auto text_of = [&](std::size_t number) {
         const Piece& p = pieces[number - 1];
-        if (IsBlank(s.subspan(p.begin, p.end - p.begin))) continue;
-        if (texts[number - 1] == kMask) continue;  // masked already (a field pointing past the set may share it)
-        if (!IsKeptStringField(*f, s, length, number, at)) {
-            texts[number - 1] = std::string(kMask);
+        return std::string(s.begin() + static_cast<std::ptrdiff_t>(p.begin), s.begin() + static_cast<std::ptrdiff_t>(p.end));
+    };
+    const auto add = [&](std::string text) {
+        texts.push_back(std::move(text));
+        return static_cast<std::uint8_t>(texts.size());
+    };
+    for (std::uint8_t at : k.texts) {
+        const std::uint8_t number = number_at(at);
+        if (number == 0) continue;
+        // An empty string (a set that opens with a NUL) cannot stand in a rebuilt set; number 0
+        // reads the same empty text.
+        if (number > pieces.size() || pieces[number - 1].begin == pieces[number - 1].end) {
+            out[at] = 0;
             continue;
         }
-        // Another field shows the same text: the masked field gets a string of its own.
-        if (!appended && texts.size() < 255) {
-            texts.emplace_back(kMask);
-            appended = static_cast<std::uint8_t>(texts.size());
-        }
-        out[at] = appended.value_or(0);
+        if (renumbered[number] == 0) renumbered[number] = add(MaskHostNames(text_of(number), host_names));
+        out[at] = renumbered[number];
     }
-
-    out.resize(length);
+    if (const std::uint8_t number = number_at(k.masked); number != 0) {
+        if (number > pieces.size() || pieces[number - 1].begin == pieces[number - 1].end) {
+            out[k.masked] = 0;
+        } else {
+            const std::string serial = text_of(number);
+            const bool blank = IsBlank(s.subspan(pieces[number - 1].begin, serial.size()));
+            // A blank serial is kept (it says nothing); a serial that another field also shows gets
+            // the mask as a string of its own.
+            if (blank && renumbered[number] != 0) out[k.masked] = renumbered[number];
+            else out[k.masked] = add(blank ? serial : std::string(kMask));
+        }
+    }
     platform::AppendStringSet(out, texts);
     return out;
 }
 
-std::vector<std::uint8_t> MaskTable(std::span<const std::uint8_t> t) {
+std::vector<std::uint8_t> MaskTable(std::span<const std::uint8_t> t, std::span<const std::string> host_names) {
     std::vector<std::uint8_t> out;
     out.reserve(t.size() + 64);
     const std::size_t size = t.size();
@@ -146,18 +175,18 @@ std::vector<std::uint8_t> MaskTable(std::span<const std::uint8_t> t) {
         const std::size_t length = t[p + 1];
         const std::size_t formatted_end = p + length;
         if (formatted_end + 1 > size) {  // the formatted area reaches the end: no strings follow
-            const auto piece = MaskStructure(t.subspan(p), std::min(length, size - p), size - p, false);
+            const auto piece = MaskStructure(t.subspan(p), std::min(length, size - p), size - p, false, host_names);
             out.insert(out.end(), piece.begin(), piece.end());
             return out;
         }
         std::size_t q = formatted_end;
         while (q < size && !(at(q) == 0 && at(q + 1) == 0)) ++q;
         if (q + 2 > size) {  // the string set runs to the end of the table
-            const auto piece = MaskStructure(t.subspan(p), length, size - p, false);
+            const auto piece = MaskStructure(t.subspan(p), length, size - p, false, host_names);
             out.insert(out.end(), piece.begin(), piece.end());
             return out;
         }
-        const auto piece = MaskStructure(t.subspan(p, q + 2 - p), length, q - p, true);
+        const auto piece = MaskStructure(t.subspan(p, q + 2 - p), length, q - p, true, host_names);
         out.insert(out.end(), piece.begin(), piece.end());
         p = q + 2;
     }
@@ -181,11 +210,11 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint16_t v
 
 }  // namespace
 
-std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block) {
+std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block, std::span<const std::string> host_names) {
     if (block.size() < kRawHeaderSize) return {block.begin(), block.end()};
     const std::uint32_t named = platform::ReadU32(block, 4);
     const auto table = block.subspan(kRawHeaderSize, std::min<std::size_t>(named, block.size() - kRawHeaderSize));
-    const std::vector<std::uint8_t> masked = MaskTable(table);
+    const std::vector<std::uint8_t> masked = MaskTable(table, host_names);
     std::vector<std::uint8_t> out(block.begin(), block.begin() + kRawHeaderSize);
     const auto length = static_cast<std::uint32_t>(masked.size());
     for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
@@ -193,15 +222,27 @@ std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block) {
     return out;
 }
 
-std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> d) {
+std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> d, std::span<const std::string> host_names) {
     const std::uint32_t serial_at = platform::DescriptorField(d, platform::kSerialNumberOffset);
     const std::optional<std::string> serial = platform::RawDescriptorText(d, serial_at);
-    if (!serial) return {d.begin(), d.end()};
-    if (platform::DescriptorText(d, serial_at, true).empty() && IsHexOrBlank(*serial)) return {d.begin(), d.end()};
-    const auto text = [&](std::size_t field) { return platform::RawDescriptorText(d, platform::DescriptorField(d, field)); };
+    const auto text = [&](std::size_t field) -> std::optional<std::string> {
+        auto t = platform::RawDescriptorText(d, platform::DescriptorField(d, field));
+        if (!t) return t;
+        return MaskHostNames(*t, host_names);
+    };
+    const bool serial_says_nothing =
+        !serial || (platform::DescriptorText(d, serial_at, true).empty() && IsHexOrBlank(*serial));
+    const std::optional<std::string> vendor = text(platform::kVendorIdOffset), product = text(platform::kProductIdOffset),
+                                     revision = text(platform::kProductRevisionOffset);
+    const auto unchanged = [&](std::size_t field, const std::optional<std::string>& t) {
+        return t == platform::RawDescriptorText(d, platform::DescriptorField(d, field));
+    };
+    if (serial_says_nothing && unchanged(platform::kVendorIdOffset, vendor) && unchanged(platform::kProductIdOffset, product) &&
+        unchanged(platform::kProductRevisionOffset, revision))
+        return {d.begin(), d.end()};
     const bool removable = d.size() > platform::kRemovableMediaOffset && d[platform::kRemovableMediaOffset] != 0;
-    return platform::BuildDescriptor(removable, text(platform::kVendorIdOffset), text(platform::kProductIdOffset),
-                                   text(platform::kProductRevisionOffset), std::string(kMask));
+    return platform::BuildDescriptor(removable, vendor, product, revision,
+                                     serial_says_nothing ? serial : std::optional<std::string>(kMask));
 }
 
 std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
@@ -227,5 +268,60 @@ std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
 }
 
 std::string MaskComputerName(std::string_view name) { return name.empty() ? std::string() : std::string(kMask); }
+
+namespace {
+
+// Letters and digits, and every byte above ASCII (a letter of the code page, or part of one).
+bool IsWordByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (base::LowerAscii(a[i]) != base::LowerAscii(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string MaskHostNames(std::string_view text, std::span<const std::string> host_names) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool masked = false;
+        if (i == 0 || !IsWordByte(text[i - 1])) {
+            for (const std::string& name : host_names) {
+                if (name.empty() || text.size() - i < name.size()) continue;
+                const std::size_t end = i + name.size();
+                if (end < text.size() && IsWordByte(text[end]) && IsWordByte(name.back())) continue;
+                if (!SameIgnoringAsciiCase(text.substr(i, name.size()), name)) continue;
+                out += kMask;
+                i = end;
+                masked = true;
+                break;
+            }
+        }
+        if (!masked) out.push_back(text[i++]);
+    }
+    return out;
+}
+
+std::vector<std::string> HostNamesOf(std::string_view computer_name, std::string_view host_name) {
+    std::vector<std::string> names;
+    const auto add = [&](std::string_view name) {
+        // Longest first, so that a full name is masked whole rather than by its first label.
+        if (name.empty()) return;
+        for (const std::string& known : names)
+            if (SameIgnoringAsciiCase(known, name)) return;
+        names.emplace_back(name);
+    };
+    add(host_name);
+    add(computer_name);
+    add(host_name.substr(0, host_name.find('.')));
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return names;
+}
 
 }  // namespace bw::privacy

@@ -19,11 +19,15 @@ inline constexpr std::string_view kMask = "--";
 // battery's smart-battery serial zeroed. Structures after the end-of-table structure are masked as
 // well; bytes past the table length in the header are dropped. A block too short for its header
 // comes back unchanged.
-std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block);
+// Only what the report and the listings read of the table survives (see kKept); the host names
+// are masked in the strings kept.
+std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block,
+                                          std::span<const std::string> host_names = {});
 
-// A storage descriptor rebuilt with its serial number masked (its other texts and the removable
-// flag kept, in the layout the disk decoding reads).
-std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> descriptor);
+// A storage descriptor rebuilt with its serial number masked (its other texts, with the host names
+// masked in them, and the removable flag kept, in the layout the disk decoding reads).
+std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> descriptor,
+                                                std::span<const std::string> host_names = {});
 
 // ATA IDENTIFY data with the serial number (words 10-19) masked, the world wide name (words
 // 108-111) and the media serial number (words 176-205) zeroed, and the integrity word fixed.
@@ -31,5 +35,13 @@ std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify);
 
 // The computer name, masked unless it is empty.
 std::string MaskComputerName(std::string_view name);
+
+// The text with every one of the names that stands in it as a word masked: in any case, and not
+// where it is part of a longer run of letters and digits ("vm" in "6.1.0-vm" and "VM 2", not in
+// "kvm"). Empty names are skipped.
+std::string MaskHostNames(std::string_view text, std::span<const std::string> host_names);
+// The names a machine's host goes by that are masked in its texts: the computer name, the full host
+// name and the host name's first label, each once.
+std::vector<std::string> HostNamesOf(std::string_view computer_name, std::string_view host_name);
 
 }  // namespace bw::privacy

@@ -4,7 +4,10 @@
 #include "platform/platform.h"
 #include "platform/snapshot/machine.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// What a recording is: the snapshot's machine.
+using snapshot::Machine;
 
 // Asks the live platform everything a snapshot holds.
 Machine RecordMachine(platform::Platform& live);
@@ -16,4 +19,4 @@ void RecordCpu(platform::Platform& live, Machine& out);
 void RecordDevices(platform::Platform& live, Machine& out);  // memory, display, registry, ROM
 void RecordOsAndDisks(platform::Platform& live, Machine& out);
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

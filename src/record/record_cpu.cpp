@@ -7,7 +7,10 @@
 #include "platform/snapshot/cpuid_dump.h"
 #include "record/record.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// The recorder fills the snapshot's records.
+using namespace snapshot;
 namespace {
 
 using platform::CpuidRegisters;
@@ -54,4 +57,4 @@ void RecordCpu(platform::Platform& live, Machine& out) {
     out.json.processors = ProcessorsRecord{count, mhz};
 }
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

@@ -5,7 +5,10 @@
 #include "platform/rom.h"
 #include "record/record.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// The recorder fills the snapshot's records.
+using namespace snapshot;
 namespace {
 
 using platform::RegValue;
@@ -65,4 +68,4 @@ void RecordDevices(platform::Platform& live, Machine& out) {
     }
 }
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

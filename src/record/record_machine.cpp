@@ -1,7 +1,10 @@
 // A whole recording made of the per-topic recorders.
 #include "record/record.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// The recorder fills the snapshot's records.
+using namespace snapshot;
 
 Machine RecordMachine(platform::Platform& live) {
     Machine machine;
@@ -13,4 +16,4 @@ Machine RecordMachine(platform::Platform& live) {
     return machine;
 }
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

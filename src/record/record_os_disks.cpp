@@ -5,7 +5,10 @@
 #include "platform/storage_descriptor.h"
 #include "record/record.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// The recorder fills the snapshot's records.
+using namespace snapshot;
 void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     std::vector<DiskRecord> disks;
     for (unsigned d = 0; d < platform::kMaxDrives; ++d) {
@@ -45,4 +48,4 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     out.json.os = std::move(os);
 }
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

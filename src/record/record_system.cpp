@@ -1,7 +1,10 @@
 // Recording of the host system's own answers: computer name, locale identifier, locale format.
 #include "record/record.h"
 
-namespace bw::snapshot {
+namespace bw::record {
+
+// The recorder fills the snapshot's records.
+using namespace snapshot;
 
 void RecordSystem(platform::Platform& live, Machine& out) {
     out.json.computer_name = live.system.ComputerName();
@@ -9,4 +12,4 @@ void RecordSystem(platform::Platform& live, Machine& out) {
     out.json.locale = live.system.UserLocaleFormat();
 }
 
-}  // namespace bw::snapshot
+}  // namespace bw::record

@@ -34,17 +34,10 @@ std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page) {
     return out;
 }
 
-std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page) {
-    std::string out;
-    out.reserve(report.size() * 2);
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        if (report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n') continue;  // the LF follows
-        AppendUtf8(out, CharacterOf(static_cast<unsigned char>(report[i]), code_page));
-    }
-    return out;
-}
-
-std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
+// The report as UTF-8 with control characters other than tab and line breaks as U+FFFD: a text from
+// firmware or a snapshot must not drive the terminal it is shown or pasted in (a bracketed paste's
+// end, ESC [201~, would run what follows it).
+std::string FilteredUtf8(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
     std::string out;
     out.reserve(report.size() * 2 + 2);
     for (std::size_t i = 0; i < report.size(); ++i) {
@@ -59,6 +52,13 @@ std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool l
             AppendUtf8(out, IsControl(c) ? kNoCharacter : c);
         }
     }
+    return out;
+}
+
+std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page) { return FilteredUtf8(report, code_page, true); }
+
+std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
+    std::string out = FilteredUtf8(report, code_page, lf_line_breaks);
     const std::string_view line_break = lf_line_breaks ? "\n" : "\r\n";
     if (out.size() < line_break.size() || out.compare(out.size() - line_break.size(), line_break.size(), line_break) != 0)
         out += line_break;

@@ -17,7 +17,8 @@ constexpr AnsiCodePage ReportCodePage(bool russian) {
 // Every byte to its character, UTF-8 encoded; bytes the code page leaves undefined become U+FFFD.
 std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page);
 
-// What a Linux clipboard is given: UTF-8 with LF line breaks, nothing else changed or added.
+// What a Linux clipboard is given: UTF-8 with LF line breaks, control characters filtered as for
+// the terminal, nothing added.
 std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page);
 
 // What a terminal is given: UTF-8, control characters other than tab and line breaks shown as U+FFFD

@@ -3,11 +3,6 @@
 #include <string>
 
 namespace bw::report {
-namespace {
-
-std::unique_ptr<TIntClipboard> g_clipboard;
-
-}  // namespace
 
 TIntClipboard::~TIntClipboard() {
     if (session_) session_->Close();
@@ -58,8 +53,5 @@ void TIntClipboard::PutLocale() {
     // A locale that cannot be stored is not worth failing the transaction for.
     session_->SetData(kCfLocale, std::string_view(block, sizeof block));
 }
-
-void InstallClipboard(std::unique_ptr<TIntClipboard> clipboard) { g_clipboard = std::move(clipboard); }
-TIntClipboard* InstalledClipboard() { return g_clipboard.get(); }
 
 }  // namespace bw::report

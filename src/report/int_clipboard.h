@@ -45,8 +45,4 @@ private:
     bool emptied_ = false;
 };
 
-// The process-wide clipboard object: installing one releases the one installed before.
-void InstallClipboard(std::unique_ptr<TIntClipboard> clipboard);
-TIntClipboard* InstalledClipboard();
-
 }  // namespace bw::report

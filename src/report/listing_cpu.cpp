@@ -37,13 +37,14 @@ void ListSet(std::string& out, const char* title, const Ref<ICpuFeatureSet>& set
     }
 }
 
-void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported) {
+void ListCache(std::string& out, const char* title, const Ref<ICpuCache>& cache, bool reported,
+               const platform::LocaleFormat& format) {
     out += "    " + std::string(title) + ": ";
     if (!cache->Available()->Value()) {
         out += reported ? "none\n" : "not reported by this method\n";
         return;
     }
-    out += cache->Size()->AsSize() + ", line " + cache->LineSize()->AsText() + " bytes, " +
+    out += cache->Size()->AsSize(format) + ", line " + cache->LineSize()->AsText() + " bytes, " +
            cache->Associativity()->AsText() + "\n";
 }
 
@@ -55,10 +56,10 @@ struct ProcessorBlock {
     std::string raw_text;
 };
 
-ProcessorBlock ListProcessor(std::uint8_t index) {
+ProcessorBlock ListProcessor(const TCpuFacade& cpu, std::uint8_t index, const platform::LocaleFormat& format) {
     ProcessorBlock block;
     std::string out;
-    const auto info = [index] { return GlobalCpu().Processors(index); };
+    const auto info = [&cpu, index] { return cpu.Processors(index); };
 
     const auto vendor = info()->Vendor();
     out += "  Vendor: " + vendor->VendorId() + " (" + vendor->CompanyName() + "), code " +
@@ -85,13 +86,13 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
 
     const auto cache = info()->Cache();
     out += "  Caches:\n";
-    const auto reported = [index](std::uint8_t kind) { return CacheMethodReports(index, kind); };
-    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode));
-    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData));
-    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified));
-    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2));
-    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3));
-    ListCache(out, "Trace", cache->Trace(), reported(ckTrace));
+    const auto reported = [&cpu, index](std::uint8_t kind) { return CacheMethodReports(cpu, index, kind); };
+    ListCache(out, "Level 1 code", cache->Level1()->Code(), reported(ckCode), format);
+    ListCache(out, "Level 1 data", cache->Level1()->Data(), reported(ckData), format);
+    ListCache(out, "Level 1 unified", cache->Level1()->Unified(), reported(ckUnified), format);
+    ListCache(out, "Level 2", cache->Level2(), reported(ckLevel2), format);
+    ListCache(out, "Level 3", cache->Level3(), reported(ckLevel3), format);
+    ListCache(out, "Trace", cache->Trace(), reported(ckTrace), format);
 
     const auto speed = info()->Speed();
     const std::string rating = speed->Rating();
@@ -101,7 +102,7 @@ ProcessorBlock ListProcessor(std::uint8_t index) {
     const auto raw = speed->RawSpeed();
     block.raw_mhz = raw->Value();
     block.raw_text = raw->AsText();
-    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed() + "), rating " +
+    out += " MHz, normalised " + speed->Speed()->AsText() + " MHz (" + speed->Speed()->AsSpeed(format) + "), rating " +
            (rating.empty() ? "none" : rating) + "\n";
 
     const auto serial = info()->Serial();
@@ -130,11 +131,14 @@ std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
     return out;
 }
 
+// The processors the operating system reports; the listing reaches the first kPinnableProcessors.
+std::uint32_t ListedCount(const TCpuFacade& cpu) { return std::max<std::uint32_t>(cpu.ProcessorCount()->Count()->Value(), 1); }
+
 }  // namespace
 
 std::uint32_t ListedProcessorCount(platform::Platform& platform) {
-    BindCpuAccess(platform.cpu);
-    return std::max<std::uint32_t>(GlobalCpu().ProcessorCount()->Count()->Value(), 1);
+    const TCpuFacade cpu(platform.cpu);
+    return ListedCount(cpu);
 }
 
 std::uint32_t ReachableProcessorCount(platform::Platform& platform) {
@@ -142,9 +146,11 @@ std::uint32_t ReachableProcessorCount(platform::Platform& platform) {
 }
 
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
-    const std::uint32_t count = ListedProcessorCount(platform);
-    const std::uint32_t reachable = ReachableProcessorCount(platform);
-    SetNumberFormat(platform.system.UserLocaleFormat());
+    // The listing asks the platform it describes; its sizes and speeds use that machine's separators.
+    const TCpuFacade cpu(platform.cpu);
+    const std::uint32_t count = ListedCount(cpu);
+    const std::uint32_t reachable = std::min(count, kPinnableProcessors);
+    const platform::LocaleFormat format = platform.system.UserLocaleFormat();
     struct Group {
         ProcessorBlock block;
         std::vector<std::uint32_t> indices;
@@ -154,7 +160,7 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     std::vector<Group> groups;
     for (std::uint32_t i = 0; i < reachable; ++i) {
         if (only && *only != i) continue;
-        ProcessorBlock block = ListProcessor(static_cast<std::uint8_t>(i));
+        ProcessorBlock block = ListProcessor(cpu, static_cast<std::uint8_t>(i), format);
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
         });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "report/render.h"
 
 namespace bw::report {
 
@@ -32,8 +33,11 @@ std::string ReportBoxCaption(bool russian);
 // The whole GUI run; returns the exit code. Errors that end the run show an error box and give 1.
 int RunReport(const RunOptions& options, platform::Platform& platform);
 
+// How the run writes the report: the language, and the described machine's locale.
+TextStyle ReportStyle(platform::Platform& platform, bool russian);
+
 // The report text the run would put on the clipboard, in the given language, with no guard, clipboard
-// or box (the console tools). The language also becomes the process-wide report language.
+// or box (the console tools): RenderReport(GatherReport(platform), ReportStyle(platform, russian)).
 std::string ComposeReport(platform::Platform& platform, bool russian);
 
 }  // namespace bw::report

@@ -4,12 +4,6 @@
 #include <charconv>
 
 namespace bw::report {
-namespace {
-
-std::vector<std::string> g_wordList;
-
-}  // namespace
-
 bool Contains(std::string_view text, std::string_view needle) {
     return !needle.empty() && text.find(needle) != std::string_view::npos;
 }
@@ -35,21 +29,18 @@ std::string CollapseSpaces(std::string_view text) {
     return out;
 }
 
-int SplitWords(std::string_view text) {
+std::vector<std::string> SplitWords(std::string_view text) {
     const std::string t = CollapseSpaces(Trim(text));
-    if (t.empty()) return 0;
-    std::vector<std::string>& words = WordList();
-    words.clear();
+    std::vector<std::string> words;
+    if (t.empty()) return words;
     std::string_view rest(t);
     for (std::size_t p = rest.find(' '); p != std::string_view::npos; p = rest.find(' ')) {
         words.emplace_back(rest.substr(0, p));
         rest.remove_prefix(p + 1);
     }
     words.emplace_back(rest);
-    return static_cast<int>(words.size());
+    return words;
 }
-
-std::vector<std::string>& WordList() { return g_wordList; }
 
 std::string Number(std::int64_t value) {
     char buffer[24];

@@ -21,9 +21,8 @@ bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view
 
 // Every run of two or more spaces becomes one space.
 std::string CollapseSpaces(std::string_view text);
-// Fills WordList() with the words of text and returns their count; 0 leaves the list as it was.
-int SplitWords(std::string_view text);
-std::vector<std::string>& WordList();
+// The words of text: trimmed, every run of spaces one separator; none for a blank text.
+std::vector<std::string> SplitWords(std::string_view text);
 
 // Decimal digits, leading '-' for negatives, no grouping.
 std::string Number(std::int64_t value);

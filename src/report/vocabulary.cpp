@@ -75,8 +75,6 @@ static_assert(TableInEnumOrder(), "vocabulary rows must follow the order of Word
 static_assert(kVocabulary.size() == static_cast<std::size_t>(Word::ProductCaption) + 1,
               "every Word needs a vocabulary row");
 
-bool g_useRussian = false;
-
 }  // namespace
 
 std::string_view Say(Word word, bool russian) {
@@ -85,8 +83,5 @@ std::string_view Say(Word word, bool russian) {
     const Entry& entry = kVocabulary[index];
     return russian ? entry.russian : entry.english;
 }
-
-bool UseRussian() { return g_useRussian; }
-void SetUseRussian(bool russian) { g_useRussian = russian; }
 
 }  // namespace bw::report

@@ -50,11 +50,4 @@ enum class Word {
 // The text of a word in the given language.
 std::string_view Say(Word word, bool russian);
 
-// The report language, decided once at start; tests may set it.
-bool UseRussian();
-void SetUseRussian(bool russian);
-
-// Say() in the report language.
-inline std::string_view Say(Word word) { return Say(word, UseRussian()); }
-
 }  // namespace bw::report

@@ -83,14 +83,6 @@ if(NOT kept STREQUAL "cpuid.txt;machine.json" OR NOT old STREQUAL "old")
 endif()
 
 if(POSIX_TOOL)
-  # Help and version to a full output: the failure is named, not only the exit status.
-  foreach(option --help --version)
-    execute_process(COMMAND "${TOOL}" ${option} OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
-    if(NOT rc EQUAL 1 OR NOT err STREQUAL "brindlewox: cannot write to standard output\n")
-      message(FATAL_ERROR "brindlewox ${option} > /dev/full: exit ${rc}, '${err}'")
-    endif()
-  endforeach()
-
   # --copy: no clipboard reachable is a warning (the report is out, exit 0); a clipboard program
   # that fails is a failure.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
@@ -131,6 +123,15 @@ if(POSIX_TOOL)
   file(CREATE_LINK nowhere "${WORK}/odd/cpuid.txt" SYMBOLIC)
   expect(1 "odd/cpuid.txt: cannot be read: a symbolic link to nothing" --snapshot "${WORK}/odd")
   file(REMOVE "${WORK}/odd/cpuid.txt")
+  # A full disk behind standard output: the message says why nothing more could be written, for the
+  # help and the version too.
+  foreach(args "--snapshot;${WORK}/no-table" "--snapshot;${WORK}/no-table;--raw" "--cpu;--snapshot;${WORK}/no-table"
+               "--help" "--version")
+    execute_process(COMMAND "${TOOL}" ${args} OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 1 OR NOT err STREQUAL "brindlewox: cannot write to standard output: No space left on device\n")
+      message(FATAL_ERROR "brindlewox ${args} > /dev/full: exit ${rc}: '${err}'")
+    endif()
+  endforeach()
   file(CREATE_LINK bad "${WORK}/bad-link" SYMBOLIC)
   expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad-link")
 endif()

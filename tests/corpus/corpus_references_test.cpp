@@ -26,9 +26,8 @@
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "report/listings.h"
-#include "report/processor_facts.h"
-#include "report/section_processor.h"
-#include "report/sections.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
 
@@ -86,9 +85,7 @@ std::string CpuListingAt(const std::string& dump, double clock_mhz) {
     platform::Backends b = platform::InertBackends();
     b.cpu = snapshot::MakeCpuReplay(m);
     const auto holder = platform::HoldBackends(std::move(b));
-    std::string listing = CpuListing(holder->Get());
-    cpu::ResetCpuBinding();
-    return listing;
+    return CpuListing(holder->Get());
 }
 
 // One listing line of a feature: "    NN MNEMONIC Yes  Description".
@@ -172,29 +169,20 @@ std::map<std::string, std::string> CpuidReferences() {
 // ---------------------------------------------------------------------------------------------
 // SMBIOS tables
 
-class NamedProcessor final : public ProcessorFacts {
+class NamedProcessor final : public ProcessorQuestions {
 public:
     std::string Name() override { return "CPU"; }
-    unsigned Count() override { return 1; }
-    std::string CountText() override { return "1"; }
+    std::uint32_t Count() override { return 1; }
     bool HyperThreading() override { return false; }
-    std::string SpeedText() override { return "1.0 GHz"; }
-    std::string SignatureText() override { return "x86"; }
+    std::uint32_t SpeedMhz() override { return 1000; }
+    std::uint32_t Signature() override { return 0; }
 };
 
 std::map<std::string, std::string> SmbiosReferences() {
-    platform::NullSystemInfo system;
-    platform::NullDesktop desktop;
-    platform::NullSmbiosSource smbios_source;
-    platform::NullCpuAccess cpu;
     platform::NullMemoryStatus memory;
     platform::NullDisplay display;
     platform::NullRegistry registry;
-    platform::NullRom rom;
-    platform::NullDisks disks;
-    platform::NullOsVersion os;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os};
-    SetUseRussian(false);
+    const TextStyle english;
 
     std::map<std::string, std::string> blocks;
     const fs::path folder = kCorpus / "smbios";
@@ -203,13 +191,13 @@ std::map<std::string, std::string> SmbiosReferences() {
         const smbios::TSmbiosReader reader{
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size())};
         std::string out;
-        ReportContext ctx{p, out, const_cast<smbios::TSmbiosReader*>(&reader), {}};
         NamedProcessor processor;
-        ComposeComputerAndBoard(ctx);
-        AppendProcessorSection(out, reader, processor, false);
-        ComposeMemorySection(ctx);
-        ComposeVideoAndSlots(ctx);
-        ComposeBatterySection(ctx);
+        RenderComputer(out, GatherComputer(reader), english);
+        if (const auto facts = GatherProcessor(reader, processor)) RenderProcessor(out, *facts, english);
+        RenderMemory(out, GatherMemory(reader, memory), english);
+        if (const auto facts = GatherVideo(display, registry)) RenderVideo(out, *facts, english);
+        RenderSlots(out, GatherSlots(reader), english);
+        if (const auto facts = GatherBattery(reader)) RenderBattery(out, *facts, english);
         EXPECT_EQ(out.find('\0'), std::string::npos) << name;
         // Blank lines between sections are the sections' own; the block keeps them all.
         std::string text = Printable(out);

@@ -75,12 +75,7 @@ std::string RegisterChars(std::uint32_t v) {
     return out;
 }
 
-class CpuidCorpus : public ::testing::Test {
-protected:
-    void TearDown() override { ResetCpuBinding(); }
-};
-
-TEST_F(CpuidCorpus, EveryDumpReadsConsistently) {
+TEST(CpuidCorpus, EveryDumpReadsConsistently) {
     const auto rows = ReadIndex();
     ASSERT_GT(rows.size(), 100U) << "corpus index missing at " << kCorpus;
     int intel_descriptor_checks = 0, brand_checks = 0;
@@ -100,8 +95,8 @@ TEST_F(CpuidCorpus, EveryDumpReadsConsistently) {
 
         const auto replay = snapshot::MakeCpuReplay(machine);
         WatchedCpu watched(*replay);
-        BindCpuAccess(watched);
-        const auto info = GlobalCpu().Processors(0);
+        const TCpuFacade facade(watched);
+        const auto info = facade.Processors(0);
 
         EXPECT_EQ(info->Vendor()->Vendor(), VendorCodeOf(row.vendor));
 
@@ -147,7 +142,6 @@ TEST_F(CpuidCorpus, EveryDumpReadsConsistently) {
         EXPECT_NE(listing.find("\nProcessor"), std::string::npos);
         EXPECT_EQ(info->Name()->Name().find('\0'), std::string::npos);
         EXPECT_TRUE(watched.beyond.empty()) << std::hex << watched.beyond.front();
-        BindCpuAccess(watched);
     }
     EXPECT_GT(brand_checks, 100);
     EXPECT_GT(intel_descriptor_checks, 5);

@@ -15,6 +15,8 @@
 
 #include "cpu/facade.h"
 #include "platform/snapshot/snapshot_io.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 #include "unit/support/golden_machines.h"
@@ -49,14 +51,7 @@ private:
     testing::TempFolder folder_;
 };
 
-class GoldenReport : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override {
-        // The facade must not outlive the recorded machine it was bound to.
-        cpu::ResetCpuBinding();
-        SetUseRussian(false);
-    }
-};
+class GoldenReport : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenReport, BothLanguagesMatchTheKeptBytes) {
     const std::string& name = GetParam();
@@ -111,6 +106,84 @@ TEST_F(GoldenReport, ABrandTextWithANulInsideKeepsTheWholeReport) {
             ASSERT_GE(report.size(), kept.size() - bios);
             EXPECT_EQ(report.substr(report.size() - (kept.size() - bios)), kept.substr(bios));
         }
+    }
+}
+
+// The facts hold no language: gathered once, they render as both kept reports.
+TEST_P(GoldenReport, OneGatherRendersBothLanguages) {
+    const std::string& name = GetParam();
+    AssembledSnapshot assembled(name);
+    const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+    const auto holder = snapshot::MakeSnapshotPlatform(machine);
+    const ReportFacts facts = GatherReport(holder->Get());
+    for (const bool russian : {false, true}) {
+        const fs::path expected_file = kGoldenDir / name / (russian ? "report-ru.txt" : "report-en.txt");
+        EXPECT_EQ(RenderReport(facts, ReportStyle(holder->Get(), russian)), ReadBytes(expected_file))
+            << name << (russian ? " (Russian)" : " (English)");
+    }
+}
+
+// What the facts of two recorded machines say, as numbers and texts without words around them.
+TEST_F(GoldenReport, FactsOfTheDesktopAndTheWindows98Machine) {
+    {
+        AssembledSnapshot assembled("desktop");
+        const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+        const ReportFacts f = GatherReport(snapshot::MakeSnapshotPlatform(machine)->Get());
+        EXPECT_EQ(f.form, ReportForm::Full);
+        EXPECT_EQ(f.computer_name, "DESKTOP-7QK2M4L");
+        ASSERT_TRUE(f.computer && f.computer->socket);
+        EXPECT_EQ(f.computer->line.chassis_type, "Desktop");
+        EXPECT_EQ(f.computer->socket->max_speed_mhz, 3400u);
+        ASSERT_TRUE(f.computer->capacity);
+        EXPECT_EQ(f.computer->capacity->max_capacity_kb >> 20, 64u);
+        EXPECT_EQ(f.computer->capacity->error_correction, "None");  // the machine's text; "нет" is the renderer's
+        ASSERT_TRUE(f.processor);
+        EXPECT_EQ(f.processor->name, "Intel(R) N95");
+        EXPECT_EQ(f.processor->current_speed_mhz, 2673u);
+        ASSERT_TRUE(f.processor->cores);
+        EXPECT_EQ(f.processor->cores->threads, 4u);
+        EXPECT_EQ(f.processor->l1_cache_kb, 256);
+        EXPECT_EQ(f.processor->l3_cache_kb, 6144);
+        ASSERT_TRUE(f.memory && f.memory->modules);
+        EXPECT_FALSE(f.memory->total_mb);
+        ASSERT_EQ(f.memory->modules->size(), 1u);
+        const MemoryModuleFacts& module = f.memory->modules->front();
+        EXPECT_EQ(module.size_mb, 16384);
+        ASSERT_TRUE(module.detail);
+        EXPECT_EQ(module.detail->speed_mhz, 3200u);
+        EXPECT_EQ(module.detail->data_width_bits, 64u);
+        ASSERT_TRUE(f.video);
+        EXPECT_EQ(f.video->memory_mb, 128u);
+        EXPECT_EQ(f.video->max_width, 3840u);
+        EXPECT_EQ(f.slots.size(), 5u);
+        EXPECT_EQ(f.slots.front().usage, "Available");
+        ASSERT_EQ(f.disks.size(), 1u);
+        EXPECT_EQ(f.disks.front().size_bytes / 1'000'000'000, 500);
+        EXPECT_FALSE(f.battery);
+        EXPECT_FALSE(f.processor_9x);
+        ASSERT_TRUE(f.bios.bios_key);
+        EXPECT_EQ(f.bios.bios_key->release_date, "07/17/2023");
+        ASSERT_TRUE(f.os.install_date);
+        EXPECT_EQ(f.os.install_date->year, 2023);
+        EXPECT_EQ(f.os.install_date->month, 11u);
+        EXPECT_EQ(f.os.install_date->day, 30u);
+        EXPECT_FALSE(f.os.linux_system);
+        EXPECT_FALSE(f.os.wine);
+    }
+    {
+        AssembledSnapshot assembled("win98");
+        const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+        const ReportFacts f = GatherReport(snapshot::MakeSnapshotPlatform(machine)->Get());
+        EXPECT_EQ(f.form, ReportForm::Win9x);
+        EXPECT_FALSE(f.computer || f.processor || f.memory || f.video || f.battery);
+        EXPECT_TRUE(f.slots.empty() && f.disks.empty());
+        ASSERT_TRUE(f.processor_9x);
+        EXPECT_TRUE(f.processor_9x->hyper_threading);
+        EXPECT_EQ(f.processor_9x->speed_mhz, 2390u);  // "2,4 GHz" is the renderer's, in the machine's separators
+        EXPECT_EQ(f.processor_9x->family, 15u);
+        ASSERT_TRUE(f.bios.rom && f.bios.rom->texts);
+        EXPECT_EQ(f.bios.rom->texts->back(), "07/03/02");
+        EXPECT_FALSE(f.os.install_date);
     }
 }
 

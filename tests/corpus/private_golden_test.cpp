@@ -123,7 +123,9 @@ Planted Plant(snapshot::Machine m) {
             }
             if (d.identify) {
                 const std::string serial = std::string("WW55VV") + n + n;
-                std::copy(serial.begin(), serial.end(), d.identify->begin() + 20);
+                std::string field = serial;
+                field.resize(20, ' ');  // the whole field, so nothing of the recorded serial is left
+                std::copy(field.begin(), field.end(), d.identify->begin() + 20);
                 p.secrets.push_back(serial);
             }
         }
@@ -155,7 +157,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(platform::Platform& pla
     out.emplace_back("report (English)", report::ComposeReport(platform, false));
     out.emplace_back("report (Russian)", report::ComposeReport(platform, true));
     out.emplace_back("--cpu", report::CpuListing(platform));
-    const snapshot::Machine saved = snapshot::RecordMachine(platform);
+    const snapshot::Machine saved = record::RecordMachine(platform);
     out.emplace_back("machine.json", snapshot::MachineJsonText(saved.json));
     if (saved.smbios_bin) out.emplace_back("smbios.bin", std::string(saved.smbios_bin->begin(), saved.smbios_bin->end()));
     if (saved.cpuid_txt) out.emplace_back("cpuid.txt", *saved.cpuid_txt);
@@ -166,20 +168,13 @@ bool Holds(const std::vector<std::pair<std::string, std::string>>& outputs, cons
     return std::any_of(outputs.begin(), outputs.end(), [&](const auto& o) { return o.second.find(text) != std::string::npos; });
 }
 
-class PrivateGolden : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override {
-        cpu::ResetCpuBinding();
-        report::SetUseRussian(false);
-    }
-};
+class PrivateGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PrivateGolden, NoSerialNorTheNameLeaves) {
     const Planted planted = Plant(LoadGolden(GetParam()));
 
     auto plain = snapshot::MakeSnapshotPlatform(planted.machine);
     const auto plain_outputs = Outputs(plain->Get());
-    cpu::ResetCpuBinding();
     auto filtered = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(planted.machine));
     const auto private_outputs = Outputs(filtered->Get());
 
@@ -192,6 +187,15 @@ TEST_P(PrivateGolden, NoSerialNorTheNameLeaves) {
     // masks where the name and serials stood.
     const std::string& report = private_outputs[0].second;
     EXPECT_EQ(report.rfind("COMPUTER --\r\n", 0), 0u) << report;
+    // Nothing else of the report changes: what the filter drops, no line reads.
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string expected = plain_outputs[i].second;
+        for (const std::string& secret : planted.secrets) {
+            for (std::size_t at = expected.find(secret); at != std::string::npos; at = expected.find(secret, at))
+                expected.replace(at, secret.size(), "--");
+        }
+        EXPECT_EQ(private_outputs[i].second, expected) << plain_outputs[i].first;
+    }
     if (planted.machine.smbios_bin) {
         EXPECT_NE(report.find("QS"), std::string::npos) << report;
     }

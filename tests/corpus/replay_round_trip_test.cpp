@@ -45,8 +45,6 @@ Outputs OutputsOf(const Machine& m) {
         auto replay = MakeSnapshotPlatform(m);
         out.smbios = report::SmbiosListing(replay->Get()).value_or("(no table)");
     }
-    cpu::ResetCpuBinding();
-    report::SetUseRussian(false);
     return out;
 }
 
@@ -57,7 +55,7 @@ void ExpectSameReplay(const std::string& name, const fs::path& s_dir) {
     const fs::path t_dir = folder.Path() / "t";
     {
         auto replay = MakeSnapshotPlatform(s);
-        WriteSnapshot(RecordMachine(replay->Get()), t_dir.string());
+        WriteSnapshot(record::RecordMachine(replay->Get()), t_dir.string());
     }
     const Machine t = ReadSnapshot(t_dir.string());
     const Outputs from_s = OutputsOf(s), from_t = OutputsOf(t);

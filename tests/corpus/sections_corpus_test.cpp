@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "platform/null_backends.h"
-#include "report/sections.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
 
@@ -37,15 +38,14 @@ public:
 };
 
 std::string ComposeAll(platform::Platform& p, const smbios::TSmbiosReader& reader, bool russian) {
-    SetUseRussian(russian);
+    const TextStyle style{.russian = russian};
     std::string out;
-    ReportContext ctx{p, out, const_cast<smbios::TSmbiosReader*>(&reader), {}};
-    ComposeComputerAndBoard(ctx);
-    ComposeMemorySection(ctx);
-    ComposeVideoAndSlots(ctx);
-    ComposeBatterySection(ctx);
-    ComposeBiosSection(ctx, 2);
-    SetUseRussian(false);
+    RenderComputer(out, GatherComputer(reader), style);
+    RenderMemory(out, GatherMemory(reader, p.memory), style);
+    if (const auto video = GatherVideo(p.display, p.registry)) RenderVideo(out, *video, style);
+    RenderSlots(out, GatherSlots(reader), style);
+    if (const auto battery = GatherBattery(reader)) RenderBattery(out, *battery, style);
+    RenderBios(out, GatherBios(p, ReportForm::Full), style);
     return out;
 }
 

@@ -26,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     b.cpu = snapshot::MakeCpuReplay(machine);
     const auto holder = platform::HoldBackends(std::move(b));
     if (report::CpuListing(holder->Get()).empty()) __builtin_trap();
-    cpu::ResetCpuBinding();
     return 0;
 }

@@ -45,7 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string report = report::ComposeReport(holder->Get(), russian);
         if (report.find('\0') != std::string::npos) __builtin_trap();
     }
-    cpu::ResetCpuBinding();
-    report::SetUseRussian(false);
     return 0;
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/null_backends.h"
-#include "report/sections.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
 
@@ -26,15 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const smbios::TSmbiosReader reader{std::span<const std::uint8_t>(data, size)};
     for (bool russian : {false, true}) {
-        report::SetUseRussian(russian);
+        const report::TextStyle style{.russian = russian};
         std::string out;
-        report::ReportContext ctx{p, out, const_cast<smbios::TSmbiosReader*>(&reader), {}};
-        report::ComposeComputerAndBoard(ctx);
-        report::ComposeMemorySection(ctx);
-        report::ComposeVideoAndSlots(ctx);
-        report::ComposeBatterySection(ctx);
+        report::RenderComputer(out, report::GatherComputer(reader), style);
+        report::RenderMemory(out, report::GatherMemory(reader, p.memory), style);
+        if (const auto video = report::GatherVideo(p.display, p.registry)) report::RenderVideo(out, *video, style);
+        report::RenderSlots(out, report::GatherSlots(reader), style);
+        if (const auto battery = report::GatherBattery(reader)) report::RenderBattery(out, *battery, style);
         if (out.find('\0') != std::string::npos) __builtin_trap();
     }
-    report::SetUseRussian(false);
     return 0;
 }

@@ -13,11 +13,11 @@
 namespace bw::cpu {
 namespace {
 
-std::uint32_t ApicIdOf(std::uint8_t processor) {
-    const auto topology = MakeCpuid(processor, 0xB);
+std::uint32_t ApicIdOf(const TCpuFacade& cpu, std::uint8_t processor) {
+    const auto topology = MakeCpuid(cpu, processor, 0xB);
     // Leaf 0xB is there when its first level reports processors (and the leaf is in range).
     if (topology->Available()->Value() && (topology->Ebx()->Value() & 0xFFFF) != 0) return topology->Edx()->Value();
-    return MakeCpuid(processor, 1)->Ebx()->Value() >> 24;
+    return MakeCpuid(cpu, processor, 1)->Ebx()->Value() >> 24;
 }
 
 TEST(ProcessorPinning, EachProcessorAnswersWithItsOwnApicId) {
@@ -29,14 +29,13 @@ TEST(ProcessorPinning, EachProcessorAnswersWithItsOwnApicId) {
     if (!mask || (*mask & all) != all) GTEST_SKIP() << "the process may not run on every processor";
     if (!access->CanSetAffinity()) GTEST_SKIP() << "the affinity cannot be set here";
 
-    BindCpuAccess(*access);
     std::map<std::uint32_t, unsigned> first_with_id;
+    const TCpuFacade cpu(*access);
     for (unsigned p = 0; p < count; ++p) {
-        const std::uint32_t id = ApicIdOf(static_cast<std::uint8_t>(p));
+        const std::uint32_t id = ApicIdOf(cpu, static_cast<std::uint8_t>(p));
         const auto [it, fresh] = first_with_id.emplace(id, p);
         EXPECT_TRUE(fresh) << "processors " << it->second << " and " << p << " both answer APIC id " << id;
     }
-    ResetCpuBinding();
     EXPECT_EQ(first_with_id.size(), count);
     EXPECT_EQ(access->Affinity(), mask) << "the mask found before the reads is back";
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/windows/service_lookups.h"
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 
 namespace bw::platform::windows {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/backends.h"
 #include "platform/rom.h"
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 #include "report/registry_values.h"
 
 namespace bw::platform {

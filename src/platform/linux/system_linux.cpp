@@ -23,11 +23,14 @@ public:
               EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
     std::string ComputerName() override {
-        std::array<char, 256> buffer{};
-        if (gethostname(buffer.data(), buffer.size() - 1) != 0) return {};
-        std::string name = Utf8ToAnsi(buffer.data(), code_page_);
+        std::string name = HostName();
         if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
         return name;
+    }
+    std::string HostName() override {
+        std::array<char, 256> buffer{};
+        if (gethostname(buffer.data(), buffer.size() - 1) != 0) return {};
+        return Utf8ToAnsi(buffer.data(), code_page_);
     }
     std::uint32_t UserDefaultLcid() override { return lcid_; }
     LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }

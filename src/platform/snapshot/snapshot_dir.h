@@ -1,15 +1,19 @@
 // The snapshot directory as the operating system sees it. The folder is opened once and every file
 // is named relative to it, so a folder renamed or swapped for a link while the tool works cannot send
 // its reads or writes elsewhere. Files are read only when they are regular files, up to a size cap;
-// files are written only as new files of fresh names (never through a link), then renamed into place.
+// files are written only as new files of fresh names (never through a link), owner-only, then moved
+// into place.
 // Every failure comes back as the system's reason ("Permission denied"), never as an exception.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot::dir {
 
@@ -37,8 +41,12 @@ public:
     // An existing folder; nullopt with the reason when it cannot be opened. `missing` tells that
     // nothing (or no folder) stands at the path.
     static std::optional<Directory> Open(const std::string& path, std::string& reason, bool& missing);
+#ifdef _WIN32
     // The folder, made first with its missing parents.
     static std::optional<Directory> Create(const std::string& path, std::string& reason);
+#endif
+    // The folder behind a handle the caller opened (and hands over), shown as `path` in messages.
+    static Directory Adopt(std::string path, std::intptr_t handle) { return Directory(std::move(path), handle); }
 
     Directory(Directory&& other) noexcept;
     Directory& operator=(Directory&& other) noexcept;
@@ -70,5 +78,27 @@ private:
 
 // A fresh file name in the folder's hidden form: ".stem.<unique>.<suffix>".
 std::string FreshName(std::string_view stem, std::string_view suffix);
+// Whether `name` is one that FreshName gives for this stem and suffix: what a save cut short leaves.
+bool IsFreshName(std::string_view name, std::string_view stem, std::string_view suffix);
+
+// One file of a save: its name in the folder and its bytes; without bytes the save removes it.
+struct SaveFile {
+    std::string_view name;
+    std::optional<std::string_view> bytes;
+};
+
+// A save of the files into the folder at `path`, made when missing: all of them replaced, or, when
+// it fails, the folder as it was (SnapshotError names what failed). Gives a note for the user when
+// the save could only be made in a weaker form (empty otherwise).
+std::string SaveFolder(const std::string& path, std::span<const SaveFile> files, const SaveOptions& options);
+
+// The save file by file within one open folder: each new file written under a fresh name, then
+// each old one moved aside and each new one moved into its place, undone when a step fails. A save
+// cut short between the moves leaves the folder part old, part new (with the hidden names beside).
+void SaveInPlace(const Directory& folder, std::span<const SaveFile> files, const SaveOptions& options);
+// Throws when the folder the save has opened or made (`target`, shown as `path`) is the one the
+// options name as being read.
+void RefuseTheFolderBeingRead(const std::optional<FolderId>& target, const std::string& path,
+                              const SaveOptions& options);
 
 }  // namespace bw::snapshot::dir

@@ -81,11 +81,6 @@ bool WriteFully(int fd, std::string_view bytes, std::string& reason) {
     return true;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 std::optional<Directory> Directory::Open(const std::string& path, std::string& reason, bool& missing) {
@@ -97,22 +92,6 @@ std::optional<Directory> Directory::Open(const std::string& path, std::string& r
         return std::nullopt;
     }
     return Directory(path, fd);
-}
-
-std::optional<Directory> Directory::Create(const std::string& path, std::string& reason) {
-    // Each missing folder of the path in turn, the root and the leading ones kept as they are.
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        if (path[i - 1] == '/') continue;
-        const std::string prefix = path.substr(0, i);
-        if (::mkdir(prefix.c_str(), 0777) == 0 || errno == EEXIST) continue;
-        const int error = errno;
-        if (IsFolder(prefix)) continue;  // e.g. a folder we may not write into, but may enter
-        reason = Reason(error);
-        return std::nullopt;
-    }
-    bool missing = false;
-    return Open(path, reason, missing);
 }
 
 Directory::Directory(Directory&& other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
@@ -144,10 +123,12 @@ std::optional<FolderId> Directory::Id() const {
 FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     const int folder = static_cast<int>(handle_);
     const std::string file(name);
-    // Looked at before opening, so that a link to a device never opens it (opening some devices
-    // acts on them); the opened file is checked again, as the name may change in between.
-    struct stat info {};
-    if (::fstatat(folder, file.c_str(), &info, 0) != 0) {
+#ifdef O_PATH
+    // Opened as a place first, which never opens the device or fifo a link may lead to (opening
+    // some devices acts on them), and checked on that descriptor; only a regular file is then
+    // opened for reading, by the descriptor itself, so no name is looked up twice.
+    const platform::posix::UniqueFd place = platform::posix::OwnFd(::openat(folder, file.c_str(), O_PATH | O_CLOEXEC));
+    if (!place) {
         const int error = errno;
         if (error != ENOENT) return Failed(Reason(error));
         struct stat link {};
@@ -156,12 +137,36 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
         if (errno == ENOENT) return {FileRead::Status::Missing, {}, {}};
         return Failed(Reason(errno));
     }
+    struct stat info {};
+    if (::fstat(place.get(), &info) != 0) return Failed(Reason(errno));
     if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
     if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
-    const platform::posix::UniqueFd fd =
-        platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const std::string reopen = "/proc/self/fd/" + std::to_string(place.get());
+    platform::posix::UniqueFd fd = platform::posix::OwnFd(::open(reopen.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd && errno == ENOENT) {
+        // No /proc: the name itself, never through a link, and only when it is still the file checked.
+        fd = platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        if (!fd && errno == ELOOP) return Failed("a symbolic link, which cannot be followed safely without /proc");
+        struct stat opened {};
+        if (fd && (::fstat(fd.get(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino))
+            return Failed("changed while it was being opened");
+    }
     if (!fd) return Failed(Reason(errno));
     return ReadOpened(fd.get(), cap);
+#else
+    // Without a way to open a place only, opened without blocking and checked before any read.
+    const platform::posix::UniqueFd fd =
+        platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::fstatat(folder, file.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
+            return Failed("a symbolic link to nothing (" + Reason(error) + ")");
+        if (error == ENOENT) return {FileRead::Status::Missing, {}, {}};
+        return Failed(Reason(error));
+    }
+    return ReadOpened(fd.get(), cap);
+#endif
 }
 
 Entry Directory::Look(std::string_view name, std::string& reason) const {
@@ -180,7 +185,7 @@ std::optional<std::string> Directory::WriteNew(std::string_view stem, std::strin
         // O_EXCL with O_NOFOLLOW: a link or file planted at the name makes the open fail, never
         // redirects the write.
         platform::posix::UniqueFd fd = platform::posix::OwnFd(::openat(static_cast<int>(handle_), name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
         if (!fd) {
             if (errno == EEXIST) continue;
             reason = Reason(errno);
@@ -212,14 +217,15 @@ bool Directory::RenameNoReplace(std::string_view from, std::string_view to, std:
         return false;
     }
 #endif
-    // The file system cannot refuse to replace: look first.
-    struct stat info {};
-    if (::fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        reason = Reason(EEXIST);
+    // The file system cannot refuse to replace in a rename: a new link fails at once when anything
+    // stands at the name (a look first, then a rename, would lose a file made in between).
+    if (::linkat(folder, source.c_str(), folder, target.c_str(), 0) != 0) {
+        reason = Reason(errno);
         return false;
     }
-    if (::renameat(folder, source.c_str(), folder, target.c_str()) == 0) return true;
+    if (::unlinkat(folder, source.c_str(), 0) == 0) return true;
     reason = Reason(errno);
+    ::unlinkat(folder, target.c_str(), 0);
     return false;
 }
 

@@ -32,7 +32,7 @@ std::string TooLong(const std::string& path) {
            std::to_string(kMaxPath) + ")";
 }
 
-using platform::win::OwnFileHandle;
+using platform::windows::OwnFileHandle;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -226,6 +226,16 @@ bool Directory::Remove(std::string_view name, std::string& reason) const {
     if (code == ERROR_FILE_NOT_FOUND) return true;
     reason = SystemError(code);
     return false;
+}
+
+// Windows keeps the save file by file: its file systems have no exchange of two folders.
+std::string SaveFolder(const std::string& path, std::span<const SaveFile> files, const SaveOptions& options) {
+    std::string reason;
+    const auto folder = Directory::Create(path, reason);
+    if (!folder) throw SnapshotError(path + ": cannot create the snapshot directory: " + reason);
+    RefuseTheFolderBeingRead(folder->Id(), path, options);
+    SaveInPlace(*folder, files, options);
+    return {};
 }
 
 std::string FreshName(std::string_view stem, std::string_view suffix) {

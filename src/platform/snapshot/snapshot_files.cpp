@@ -1,6 +1,6 @@
 // The snapshot directory: machine.json, smbios.bin and cpuid.txt, each optional. Reads take regular
 // files only, each up to its cap; a save replaces all three files or, failing, leaves the folder as
-// it was.
+// it was (how, the platform's save decides).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,93 +64,19 @@ dir::Directory OpenSnapshot(const std::string& path) {
     throw SnapshotError(path + ": cannot open the snapshot directory: " + reason);
 }
 
-// One save: every new file is first written under a fresh name; then each old file is moved aside
-// and each new one moved into its place. Anything failing on the way undoes what was done, so the
-// folder holds either all new files or exactly what it held before.
-class StagedSave {
-public:
-    explicit StagedSave(const dir::Directory& folder) : folder_(folder) {}
-    StagedSave(const StagedSave&) = delete;
-    StagedSave& operator=(const StagedSave&) = delete;
-    ~StagedSave() {
-        if (!committed_) Undo();
-    }
-
-    void Stage(std::string_view name, std::string_view bytes) {
-        std::string reason;
-        auto temp = folder_.WriteNew(name, bytes, reason);
-        if (!temp) Fail(name, "cannot be written: " + reason);
-        staged_.push_back({std::string(name), std::move(*temp)});
-    }
-
-    // Old files aside (every one of the three, so that a part the machine lacks is gone after a
-    // successful save), then the new ones in.
-    void Commit() {
-        for (const FileCap& f : kFiles) {
-            std::string reason;
-            if (folder_.Look(f.name, reason) == dir::Entry::Missing) {
-                if (!reason.empty()) Fail(f.name, "cannot be replaced: " + reason);
-                continue;
-            }
-            for (int attempt = 0;; ++attempt) {
-                std::string aside = dir::FreshName(f.name, "old");
-                if (folder_.RenameNoReplace(f.name, aside, reason)) {
-                    aside_.push_back({std::string(f.name), std::move(aside)});
-                    break;
-                }
-                if (attempt == 3) Fail(f.name, "cannot be replaced: " + reason);
-            }
-        }
-        for (Move& m : staged_) {
-            std::string reason;
-            if (!folder_.RenameNoReplace(m.temp, m.name, reason)) Fail(m.name, "cannot be put in place: " + reason);
-            m.placed = true;
-        }
-        committed_ = true;
-        std::string ignored;  // the save stands; an old copy left over would be only clutter
-        for (const Move& m : aside_) folder_.Remove(m.temp, ignored);
-    }
-
-    // A place the save must not touch: a folder where a file goes.
-    void RefuseFolders() {
-        for (const FileCap& f : kFiles) {
-            std::string reason;
-            if (folder_.Look(f.name, reason) == dir::Entry::Directory)
-                Fail(f.name, "a directory stands where the file goes");
-        }
-    }
-
-private:
-    struct Move {
-        std::string name, temp;  // the file's own name, and the fresh name it has meanwhile
-        bool placed = false;
-    };
-
-    [[noreturn]] void Fail(std::string_view name, const std::string& why) const {
-        throw SnapshotError(folder_.PathOf(name) + ": " + why + " (the snapshot directory is left as it was)");
-    }
-
-    void Undo() {
-        std::string ignored;
-        for (const Move& m : staged_) folder_.Remove(m.placed ? m.name : m.temp, ignored);
-        for (const Move& m : aside_) folder_.RenameNoReplace(m.temp, m.name, ignored);
-    }
-
-    const dir::Directory& folder_;
-    std::vector<Move> staged_, aside_;
-    bool committed_ = false;
-};
-
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
-Machine ReadSnapshot(const std::string& dir) {
-    const dir::Directory folder = OpenSnapshot(dir);
+namespace {
+
+// One reading of the three files of the folder as it is opened now.
+Machine ReadOnce(const dir::Directory& folder, const std::string& dir, const ReadStep& after_file) {
     Machine machine;
     const auto json_text = ReadFile(folder, kJsonFile);
+    if (after_file) after_file(kJsonFile);
     if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
     if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
@@ -159,12 +85,14 @@ Machine ReadSnapshot(const std::string& dir) {
         if (const auto block = platform::RawBlockFromSmbiosBin(*machine.smbios_bin); !block)
             throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + block.Reason());
     }
+    if (after_file) after_file(kSmbiosFile);
     if (auto text = ReadFile(folder, kCpuidFile)) {
         // A dump of which nothing can be read would replay as a processor answering zeros everywhere.
         if (!HoldsRegisters(ParseCpuidDump(*text)))
             throw SnapshotError(folder.PathOf(kCpuidFile) + ": no CPUID register line in a form this program reads");
         machine.cpuid_txt = std::move(*text);
     }
+    if (after_file) after_file(kCpuidFile);
     // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
     if (!json_text && !machine.smbios_bin && !machine.cpuid_txt)
         throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
@@ -172,7 +100,33 @@ Machine ReadSnapshot(const std::string& dir) {
     return machine;
 }
 
-void WriteSnapshot(const Machine& machine, const std::string& dir) {
+// Whether the path still leads to the folder that was read.
+bool StillTheFolder(const dir::Directory& folder, const std::string& dir) {
+    std::string reason;
+    bool missing = false;
+    const auto now = dir::Directory::Open(dir, reason, missing);
+    const auto id = folder.Id();
+    return !id || (now && now->Id() == id);
+}
+
+}  // namespace
+
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file) {
+    // A save puts a whole new folder in the old one's place and then empties the old one: a read
+    // that met the old folder may find some of its files gone. It is read again from the new folder
+    // then; the folder a read ends with is the one that stood at the path all through it.
+    for (int attempt = 0;; ++attempt) {
+        const dir::Directory folder = OpenSnapshot(dir);
+        try {
+            Machine machine = ReadOnce(folder, dir, after_file);
+            if (attempt == 3 || StillTheFolder(folder, dir)) return machine;
+        } catch (const SnapshotError&) {
+            if (attempt == 3 || StillTheFolder(folder, dir)) throw;
+        }
+    }
+}
+
+std::string WriteSnapshot(const Machine& machine, const std::string& dir, const SaveOptions& options) {
     if (dir.empty()) throw SnapshotError("cannot create the snapshot directory: no name given");
     const std::string text = MachineJsonText(machine.json);
     // What is written must read back: a recorder handing up values the format cannot hold fails here,
@@ -198,14 +152,9 @@ void WriteSnapshot(const Machine& machine, const std::string& dir) {
                                 " a snapshot may hold; nothing was saved");
     }
 
-    std::string reason;
-    const auto folder = dir::Directory::Create(dir, reason);
-    if (!folder) throw SnapshotError(dir + ": cannot create the snapshot directory: " + reason);
-    StagedSave save(*folder);
-    save.RefuseFolders();
-    for (const Part& p : parts)
-        if (p.bytes) save.Stage(p.name, *p.bytes);
-    save.Commit();
+    std::vector<dir::SaveFile> files;
+    for (const Part& p : parts) files.push_back({p.name, p.bytes});
+    return dir::SaveFolder(dir, files, options);
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {

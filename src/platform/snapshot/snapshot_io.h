@@ -1,5 +1,6 @@
 // Reading and writing a snapshot directory: machine.json (validated as a whole), smbios.bin, cpuid.txt.
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,10 +26,25 @@ std::string MachineJsonText(const MachineJson& json);
 // Reads every file of a snapshot directory; a file of which nothing stands at its name is an absent
 // part. Anything else that cannot be read (a dangling link, a folder the user may not search, a
 // fifo, a file over its cap) is an error naming the file and the reason.
-Machine ReadSnapshot(const std::string& dir);
-// Writes the machine into dir (created with its parents when missing); parts the machine lacks are
-// removed from dir. All or nothing: a save that fails leaves dir as it was.
-void WriteSnapshot(const Machine& machine, const std::string& dir);
+// A read that meets a save in between is read again, so it gives the old snapshot or the new one,
+// whole. `after_file` is told each file read (a seam for tests that save meanwhile).
+using ReadStep = std::function<void(std::string_view)>;
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file = {});
+struct SaveOptions {
+    // The snapshot folder the machine was read from, if any: a save never replaces it, by whatever
+    // path it is reached.
+    std::string reading;
+    // Told the name of each step of the save as it is done ("exchanged" ...): a seam for tests that
+    // cut a save short there.
+    std::function<void(std::string_view)> after_step;
+};
+
+// Writes the machine into dir (created with its parents when missing, owner-only; no link on the
+// way is followed); parts the machine lacks are removed from dir. All or nothing: a save that fails
+// leaves dir as it was, and a reader at any instant finds the old snapshot or the new one, whole
+// (where the system can exchange two folders in one step). Gives a note for the user when the save
+// could only be made file by file (empty otherwise).
+std::string WriteSnapshot(const Machine& machine, const std::string& dir, const SaveOptions& options = {});
 // Whether both paths lead to one existing folder (A, A/, ./A and a link to A all do).
 bool SameDirectory(const std::string& a, const std::string& b);
 

@@ -8,8 +8,10 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,10 @@ constexpr unsigned kMaxDrive = 15;
 // for each, so this bounds what a hostile file can make the reader hold, whatever its size.
 constexpr std::size_t kMaxJsonValues = std::size_t{1} << 16;
 struct TooManyValues {};
+// A member named twice in one object: the file is malformed (which of the two would count is a guess).
+struct DuplicateKey {
+    std::string path;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -483,6 +489,62 @@ std::string RomAddress(std::uint32_t address) {
 // parse_error.101] parse error at line 1, column 10: syntax error while parsing value - invalid
 // string: missing closing quote; last read: '"AB'"). The position is given apart; the reason stays
 // whole.
+// Where the parser stands, as a JSON path, and the member names each open object has had so far.
+class ParsePosition {
+public:
+    // One parse event; throws DuplicateKey on a member named twice.
+    void Event(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                CountElement();
+                frames_.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                if (frames_.empty()) break;
+                Frame& f = frames_.back();
+                f.key = parsed.get<std::string>();
+                if (!f.keys.insert(f.key).second) throw DuplicateKey{Path()};
+                break;
+            }
+            case json::parse_event_t::value:
+                CountElement();
+                break;
+        }
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;      // object: the member being read
+        std::size_t index;    // array: the elements begun so far
+    };
+
+    void CountElement() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+
+    std::string Path() const {
+        std::string path;
+        for (const Frame& f : frames_) {
+            if (f.object) {
+                if (IsPlainName(f.key)) path += (path.empty() ? "" : ".") + f.key;
+                else path += QuotedKey(f.key);
+            } else {
+                path += "[" + std::to_string(f.index - 1) + "]";
+            }
+        }
+        return path;
+    }
+
+    std::vector<Frame> frames_;
+};
+
 std::string JsonReason(const json::exception& e) {
     std::string_view what = e.what();
     if (what.starts_with("[json.exception.")) {
@@ -500,13 +562,17 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
     json document;
     try {
         std::size_t values = 0;
-        const auto count = [&values](int, json::parse_event_t event, json&) {
+        ParsePosition position;
+        const auto count = [&values, &position](int, json::parse_event_t event, json& parsed) {
             if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
                 ++values > kMaxJsonValues)
                 throw TooManyValues{};
+            position.Event(event, parsed);
             return true;
         };
         document = json::parse(text.begin(), text.end(), count);
+    } catch (const DuplicateKey& d) {
+        throw SnapshotError(file_label + ": " + d.path + ": the member is named twice in one object");
     } catch (const TooManyValues&) {
         throw SnapshotError(file_label + ": more than " + std::to_string(kMaxJsonValues) +
                             " values and keys, far more than any machine holds");

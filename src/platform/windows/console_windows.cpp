@@ -11,6 +11,18 @@
 namespace bw::platform {
 namespace {
 
+// Why the last write failed: the system's text for its error, one line without its final full stop.
+OutputWritten LastError() {
+    const DWORD code = GetLastError();
+    if (code == ERROR_SUCCESS) return {"nothing was written"};
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                   text, sizeof text, nullptr);
+    std::string s(text, n);
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '.')) s.pop_back();
+    return {s.empty() ? "system error " + std::to_string(code) : s};
+}
+
 bool WriteBytes(HANDLE out, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
@@ -87,21 +99,26 @@ bool WriteConsoleTextThrough(const ConsoleCalls& calls, std::string_view utf8) {
 
 }  // namespace windows
 
-bool WriteConsoleText(std::string_view utf8) {
+OutputWritten WriteConsoleText(std::string_view utf8) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out == INVALID_HANDLE_VALUE || out == nullptr) return false;
+    if (out == INVALID_HANDLE_VALUE || out == nullptr) return {"there is no standard output"};
+    SetLastError(ERROR_SUCCESS);
     DWORD mode = 0;
-    if (!GetConsoleMode(out, &mode)) return WriteBytes(out, utf8);  // redirected: UTF-8 bytes
-    return windows::WriteConsoleTextThrough(windows::SystemConsoleCalls(out), utf8);
+    if (!GetConsoleMode(out, &mode)) {  // redirected: UTF-8 bytes
+        SetLastError(ERROR_SUCCESS);
+        return WriteBytes(out, utf8) ? OutputWritten{} : LastError();
+    }
+    return windows::WriteConsoleTextThrough(windows::SystemConsoleCalls(out), utf8) ? OutputWritten{} : LastError();
 }
 
-bool WriteRawBytes(std::string_view bytes) {
+OutputWritten WriteRawBytes(std::string_view bytes) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out == INVALID_HANDLE_VALUE || out == nullptr) return false;
-    return WriteBytes(out, bytes);
+    if (out == INVALID_HANDLE_VALUE || out == nullptr) return {"there is no standard output"};
+    SetLastError(ERROR_SUCCESS);
+    return WriteBytes(out, bytes) ? OutputWritten{} : LastError();
 }
 
-std::optional<CopyProblem> CopyWithClipboardClient(std::string_view) {
+std::optional<CopyProblem> CopyWithClipboardClient(std::string_view, std::chrono::milliseconds) {
     return CopyProblem{false, "the Windows clipboard is used directly, not through a client program"};
 }
 

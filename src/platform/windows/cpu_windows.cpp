@@ -23,8 +23,8 @@ class WindowsCpuAccess final : public CpuAccess {
 public:
     WindowsCpuAccess() {
         HMODULE kernel = LoadLibraryA("KERNEL32.DLL");  // stays loaded: the process already uses it
-        get_affinity_ = win::Export<GetAffinityFn>(kernel, "GetProcessAffinityMask");
-        set_affinity_ = win::Export<SetAffinityFn>(kernel, "SetProcessAffinityMask");
+        get_affinity_ = windows::Export<GetAffinityFn>(kernel, "GetProcessAffinityMask");
+        set_affinity_ = windows::Export<SetAffinityFn>(kernel, "SetProcessAffinityMask");
     }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         unsigned a = 0, b = 0, c = 0, d = 0;
@@ -64,7 +64,7 @@ public:
         // Created suspended so that the priority holds before the first instruction runs. Windows 9x
         // refuses to create a thread without a place for its identifier.
         DWORD thread_id = 0;
-        const win::KernelHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work),
+        const windows::KernelHandle thread(CreateThread(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&work),
                                         CREATE_SUSPENDED, &thread_id));
         if (!thread) {
             work();  // no thread to be had: measure here rather than not at all

@@ -25,7 +25,7 @@ public:
     bool Empty() override { return open_ && ::EmptyClipboard() != FALSE; }
     bool SetData(std::uint32_t format, std::string_view bytes) override {
         if (!open_) return false;
-        win::GlobalBlock block(::GlobalAlloc(kShareableMoveable, bytes.empty() ? 1 : bytes.size()));
+        windows::GlobalBlock block(::GlobalAlloc(kShareableMoveable, bytes.empty() ? 1 : bytes.size()));
         if (!block) return false;
         void* p = ::GlobalLock(block.get());
         if (p == nullptr) return false;
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> ReadOwnImage() {
         if (path.size() >= 32768) return {};
         path.resize(path.size() * 2);  // cut: try a larger buffer
     }
-    win::KernelHandle file = win::OwnFileHandle(::CreateFileA(path.data(), GENERIC_READ,
+    windows::KernelHandle file = windows::OwnFileHandle(::CreateFileA(path.data(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     const DWORD size = ::GetFileSize(file.get(), nullptr);
@@ -119,8 +119,8 @@ public:
     }
 
 private:
-    std::vector<win::KernelHandle> markers_;
-    win::OwnedWindow owner_;
+    std::vector<windows::KernelHandle> markers_;
+    windows::OwnedWindow owner_;
 };
 
 }  // namespace

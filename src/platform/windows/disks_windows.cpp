@@ -49,7 +49,7 @@ std::optional<std::vector<std::uint8_t>> Ask(HANDLE device, DWORD code, const vo
 
 class WindowsDrive final : public PhysicalDrive {
 public:
-    explicit WindowsDrive(win::KernelHandle h) : h_(std::move(h)) {}
+    explicit WindowsDrive(windows::KernelHandle h) : h_(std::move(h)) {}
 
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
         const auto query = req::PropertyQuery();
@@ -63,20 +63,20 @@ public:
     }
 
 private:
-    win::KernelHandle h_;
+    windows::KernelHandle h_;
 };
 
 class WindowsDisks final : public DiskAccess {
 public:
     std::unique_ptr<PhysicalDrive> Open(unsigned number) override {
-        auto h = win::OwnFileHandle(CreateFileA(DevicePath(number).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        auto h = windows::OwnFileHandle(CreateFileA(DevicePath(number).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, 0, nullptr));
         if (!h) return nullptr;
         return std::make_unique<WindowsDrive>(std::move(h));
     }
 
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
-        auto h = win::OwnFileHandle(CreateFileA(DevicePath(number).c_str(), GENERIC_READ | GENERIC_WRITE,
+        auto h = windows::OwnFileHandle(CreateFileA(DevicePath(number).c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                       nullptr));
         if (!h) return std::nullopt;

@@ -17,7 +17,7 @@ using EnumDisplayDevicesFn = BOOL(WINAPI*)(LPCSTR, DWORD, PDISPLAY_DEVICEA, DWOR
 class WindowsDisplay final : public DisplaySource {
 public:
     WindowsDisplay() {
-        enum_devices_ = win::Export<EnumDisplayDevicesFn>(GetModuleHandleA("user32.dll"), "EnumDisplayDevicesA");
+        enum_devices_ = windows::Export<EnumDisplayDevicesFn>(GetModuleHandleA("user32.dll"), "EnumDisplayDevicesA");
     }
     std::optional<std::string> AdapterName() override {
         DISPLAY_DEVICEA dd{};

@@ -18,7 +18,7 @@ class WindowsMemoryStatus final : public MemoryStatusSource {
 public:
     WindowsMemoryStatus(const windows::ExportLookup& lookup, windows::ClassicMemoryCall classic)
         : kernel_(LoadLibraryA("kernel32.dll")), classic_(std::move(classic)) {
-        if (kernel_) ex_ = win::ExportAs<GlobalMemoryStatusExFn>(lookup(kernel_.get(), "GlobalMemoryStatusEx"));
+        if (kernel_) ex_ = windows::ExportAs<GlobalMemoryStatusExFn>(lookup(kernel_.get(), "GlobalMemoryStatusEx"));
         if (!ex_) kernel_.reset();
     }
     MemoryStatus Query() override {
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    win::Module kernel_;
+    windows::Module kernel_;
     GlobalMemoryStatusExFn ex_ = nullptr;
     windows::ClassicMemoryCall classic_;
 };

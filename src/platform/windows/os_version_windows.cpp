@@ -31,7 +31,7 @@ public:
     }
 
     bool CreateExclusive(const std::string& path) override {
-        return static_cast<bool>(win::OwnFileHandle(
+        return static_cast<bool>(windows::OwnFileHandle(
             CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
     }
 
@@ -44,7 +44,7 @@ public:
         std::string line = run.command_line;  // CreateProcessA may write into it
         if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, kCreationFlags, nullptr, nullptr, &si, &pi))
             return false;
-        const win::KernelHandle process(pi.hProcess), thread(pi.hThread);
+        const windows::KernelHandle process(pi.hProcess), thread(pi.hThread);
         WaitForSingleObject(process.get(), INFINITE);
         return true;
     }
@@ -52,7 +52,7 @@ public:
     // Plain ReadFile rather than a C++ stream: the runtime's stream functions need a newer C library
     // than Windows 98 and NT 4 ship.
     std::optional<std::string> ReadWhole(const std::string& path) override {
-        const win::KernelHandle file = win::OwnFileHandle(CreateFileA(
+        const windows::KernelHandle file = windows::OwnFileHandle(CreateFileA(
             path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
             nullptr));
         if (!file) return std::nullopt;
@@ -115,7 +115,7 @@ public:
     std::optional<std::uint16_t> NativeArchitecture() override {
         using NativeInfo = void(WINAPI*)(LPSYSTEM_INFO);
         SYSTEM_INFO si{};
-        const auto native = win::ExportAs<NativeInfo>(lookup_(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo"));
+        const auto native = windows::ExportAs<NativeInfo>(lookup_(GetModuleHandleA("kernel32.dll"), "GetNativeSystemInfo"));
         if (native)
             native(&si);
         else
@@ -134,9 +134,9 @@ public:
     }
 
     bool IsWine() override {
-        win::Module ntdll(LoadLibraryA("ntdll.dll"));
+        windows::Module ntdll(LoadLibraryA("ntdll.dll"));
         if (!ntdll) return false;
-        return win::Export<void (*)()>(ntdll.get(), "wine_get_version") != nullptr;
+        return windows::Export<void (*)()>(ntdll.get(), "wine_get_version") != nullptr;
     }
 
     std::optional<LinuxRelease> Linux() override { return std::nullopt; }

@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    win::RegistryKeyHandle key_;
+    windows::RegistryKeyHandle key_;
 };
 
 class WindowsRegistry final : public Registry {

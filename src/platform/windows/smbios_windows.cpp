@@ -41,7 +41,7 @@ using CoSetProxyBlanketFn = HRESULT(WINAPI*)(IUnknown*, DWORD, DWORD, OLECHAR*, 
 // What the scripting locator does by itself: let the service act for this user. Looked up at run
 // time: the oldest systems the program starts on may lack it, and WMI is absent there anyway.
 void AllowImpersonation(IUnknown* proxy) {
-    const auto set = win::Export<CoSetProxyBlanketFn>(::GetModuleHandleW(L"ole32.dll"), "CoSetProxyBlanket");
+    const auto set = windows::Export<CoSetProxyBlanketFn>(::GetModuleHandleW(L"ole32.dll"), "CoSetProxyBlanket");
     if (set)
         set(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL, RPC_C_IMP_LEVEL_IMPERSONATE,
             nullptr, EOAC_NONE);
@@ -77,7 +77,7 @@ using GetSystemFirmwareTableFn = UINT(WINAPI*)(DWORD, DWORD, PVOID, DWORD);
 // The firmware-table service answers with exactly the raw-SMBIOS layout.
 std::optional<std::vector<std::uint8_t>> QuerySmbiosFirmwareTable() {
     const auto query =
-        win::Export<GetSystemFirmwareTableFn>(::GetModuleHandleW(L"kernel32.dll"), "GetSystemFirmwareTable");
+        windows::Export<GetSystemFirmwareTableFn>(::GetModuleHandleW(L"kernel32.dll"), "GetSystemFirmwareTable");
     if (!query) return std::nullopt;
     constexpr DWORD kRsmb = 0x52534D42;  // 'RSMB'
     for (int attempt = 0; attempt < 3; ++attempt) {  // the table may change size between the calls

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace bw::platform::win {
+namespace bw::platform::windows {
 
 struct KernelHandleCloser {
     void operator()(HANDLE h) const noexcept {
@@ -63,4 +63,4 @@ Fn Export(HMODULE module, const char* name) {
     return module == nullptr ? nullptr : ExportAs<Fn>(::GetProcAddress(module, name));
 }
 
-}  // namespace bw::platform::win
+}  // namespace bw::platform::windows

@@ -102,11 +102,11 @@ TEST_F(CacheTest, EveryDescriptorRow) {
         SCOPED_TRACE(::testing::Message() << std::hex << "descriptor " << int(c.descriptor) << " kind " << int(c.kind));
         if (c.before != 0) {  // the real cache alone is there
             Intel(0x00000001U | std::uint32_t{c.before} << 8, 0, 0, 0);
-            EXPECT_TRUE(MakeCache(0, c.kind, false)->Available()->Value());
+            EXPECT_TRUE(MakeCache(Facade(), 0, c.kind, false)->Available()->Value());
         }
         Intel(0x00000001U | std::uint32_t{c.before} << 8 | std::uint32_t{c.descriptor} << 16, 0, 0, 0);
         for (std::uint8_t kind = ckCode; kind <= ckTrace; ++kind)
-            EXPECT_EQ(Describe(MakeCache(0, kind, false)), kind == c.kind ? c.cache : "0/0/None/No") << int(kind);
+            EXPECT_EQ(Describe(MakeCache(Facade(), 0, kind, false)), kind == c.kind ? c.cache : "0/0/None/No") << int(kind);
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(CacheTest, DescriptorsHoldTheRepeatByteAndUseTheRepeatCount) {
         // The second execution of the leaf reports the 512 KiB descriptor, and 0x05 in the last byte.
         return nth % 3 == 0 ? CpuidRegisters{0x00000002, 0, 0, 0x05000043} : CpuidRegisters{0x00000002, 0, 0, 0};
     };
-    const auto descriptors = MakeCacheDescriptors(0, ckLevel2);
+    const auto descriptors = MakeCacheDescriptors(Facade(), 0, ckLevel2);
     EXPECT_EQ(descriptors->Descriptor(1), 0x02U);
     EXPECT_EQ(descriptors->Descriptor(13), 0x43U);
     EXPECT_EQ(descriptors->Descriptor(16), 0x05U);

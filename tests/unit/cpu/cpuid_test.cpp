@@ -37,7 +37,7 @@ TEST_F(CpuidTest, AvailabilityFollowsTheRangeOfTheLeaf) {
         P0().Leaf(0, c.highest_standard).Leaf(0x80000000U, c.highest_extended).Leaf(0x80860000U, c.highest_transmeta);
         P0().Leaf(c.leaf == 0 ? 0 : c.leaf, c.leaf == 0 ? c.highest_standard : 0xAAAA, 0xBBBB, 0xCCCC, 0xDDDD);
         if (c.leaf == 0x80000000U) P0().Leaf(c.leaf, c.highest_extended, 0xBBBB, 0xCCCC, 0xDDDD);
-        const auto read = MakeCpuid(0, c.leaf);
+        const auto read = MakeCpuid(Facade(), 0, c.leaf);
         EXPECT_EQ(read->Available()->Value(), c.available);
         EXPECT_EQ(read->Ebx()->Value(), c.available ? 0xBBBBU : 0U);
         EXPECT_EQ(read->Edx()->Value(), c.available ? 0xDDDDU : 0U);
@@ -60,23 +60,23 @@ TEST_F(CpuidTest, RepeatCountKeepsTheLastExecution) {
         if (leaf != 2) return std::nullopt;
         return CpuidRegisters{static_cast<std::uint32_t>(nth), 0, 0, 0};
     };
-    EXPECT_EQ(MakeCpuid(0, 2, 2)->Eax()->Value(), 2U);
+    EXPECT_EQ(MakeCpuid(Facade(), 0, 2, 2)->Eax()->Value(), 2U);
     EXPECT_EQ(cpu.executions[2], 2);
     cpu.executions.clear();
-    const auto none = MakeCpuid(0, 2, 0);
+    const auto none = MakeCpuid(Facade(), 0, 2, 0);
     EXPECT_EQ(cpu.executions[2], 0);
     EXPECT_EQ(none->Eax()->Value(), 0U);
     EXPECT_EQ(none->RepeatCount(), 0);
-    EXPECT_EQ(MakeCpuid(0, 2, -3)->Eax()->Value(), 0U);
+    EXPECT_EQ(MakeCpuid(Facade(), 0, 2, -3)->Eax()->Value(), 0U);
 }
 
 TEST_F(CpuidTest, AbsentExtendedRangeReadsZero) {
     P0().Leaf(0, 1).Leaf(0x80000000U, 0x00000001U).Leaf(0x80000002U, 1, 2, 3, 4);
-    const auto extended = MakeProcessorCpuid(0)->Extended();
+    const auto extended = MakeProcessorCpuid(Facade(), 0)->Extended();
     EXPECT_FALSE(extended->Available()->Value());
     EXPECT_EQ(extended->HighestLeaf()->Value(), 0U);
-    EXPECT_EQ(MakeCpuid(0, 0x80000002U)->AsText(), std::string(16, '\0'));
-    const auto standard = MakeProcessorCpuid(0)->Standard();
+    EXPECT_EQ(MakeCpuid(Facade(), 0, 0x80000002U)->AsText(), std::string(16, '\0'));
+    const auto standard = MakeProcessorCpuid(Facade(), 0)->Standard();
     EXPECT_TRUE(standard->Available()->Value());
     EXPECT_EQ(standard->HighestLeaf()->Value(), 1U);
 }
@@ -88,7 +88,7 @@ TEST_F(CpuidTest, ReadsRunPinnedAndRestoreTheMask) {
     for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 1).Leaf(1, 0x100 + p);
     Rebind();
 
-    EXPECT_EQ(MakeCpuid(2, 1)->Eax()->Value(), 0x102U);
+    EXPECT_EQ(MakeCpuid(Facade(), 2, 1)->Eax()->Value(), 0x102U);
     EXPECT_EQ(cpu.mask, 0b1110U);
     // Outer guard, the availability check's inner guard, their restores in reverse.
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0100, 0b0100, 0b0100, 0b1110}));
@@ -102,22 +102,22 @@ TEST_F(CpuidTest, IndexBeyondTheCountPinsProcessorZeroAndFrom32NothingIsPinned) 
     for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 1).Leaf(1, 0x100 + p);
     Rebind();
 
-    EXPECT_EQ(MakeCpuid(5, 1)->Eax()->Value(), 0x100U);
+    EXPECT_EQ(MakeCpuid(Facade(), 5, 1)->Eax()->Value(), 0x100U);
     EXPECT_EQ(cpu.set_calls.front(), 1U);
     EXPECT_EQ(cpu.mask, 0b1111U);
 
     cpu.set_calls.clear();
     cpu.mask = 0b1000;  // wherever the thread happens to be
-    EXPECT_EQ(MakeCpuid(40, 1)->Eax()->Value(), 0x103U);
-    EXPECT_EQ(MakeCpuid(32, 1)->Eax()->Value(), 0x103U);
+    EXPECT_EQ(MakeCpuid(Facade(), 40, 1)->Eax()->Value(), 0x103U);
+    EXPECT_EQ(MakeCpuid(Facade(), 32, 1)->Eax()->Value(), 0x103U);
     EXPECT_TRUE(cpu.set_calls.empty());
 }
 
 TEST_F(CpuidTest, OneProcessorIsNeverPinned) {
     P0().Leaf(0, 1).Leaf(1, 0x6A9);
-    EXPECT_FALSE(GlobalCpu().Multiprocessor());
-    EXPECT_EQ(MakeCpuid(0, 1)->Eax()->Value(), 0x6A9U);
-    EXPECT_EQ(MakeCpuid(3, 1)->Eax()->Value(), 0x6A9U);
+    EXPECT_FALSE(Facade().Multiprocessor());
+    EXPECT_EQ(MakeCpuid(Facade(), 0, 1)->Eax()->Value(), 0x6A9U);
+    EXPECT_EQ(MakeCpuid(Facade(), 3, 1)->Eax()->Value(), 0x6A9U);
     EXPECT_TRUE(cpu.set_calls.empty());
     EXPECT_EQ(cpu.yields, 0);
 }
@@ -129,7 +129,7 @@ TEST_F(CpuidTest, NoSetterMeansNoPinningButTheReadGoesAhead) {
     cpu.procs[0].Leaf(0, 1).Leaf(1, 0x100);
     cpu.procs[1].Leaf(0, 1).Leaf(1, 0x101);
     Rebind();
-    EXPECT_EQ(MakeCpuid(1, 1)->Eax()->Value(), 0x100U);
+    EXPECT_EQ(MakeCpuid(Facade(), 1, 1)->Eax()->Value(), 0x100U);
     EXPECT_TRUE(cpu.set_calls.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(CpuidTest, UnreadableMaskIsNotReplacedByAPin) {
     cpu.Machine(2);
     cpu.mask = std::nullopt;
     Rebind();
-    MakeCpuid(1, 0);
+    MakeCpuid(Facade(), 1, 0);
     EXPECT_TRUE(cpu.set_calls.empty());
 }
 
@@ -146,10 +146,10 @@ TEST_F(CpuidTest, GuardsNestAndEachRestoresWhatItFound) {
     cpu.Machine(8);
     Rebind();
     {
-        const auto outer = MakeCpuAffinity(3);
+        const auto outer = MakeCpuAffinity(Facade(), 3);
         EXPECT_EQ(cpu.mask, 0b1000U);
         {
-            const auto inner = MakeCpuAffinity(6);
+            const auto inner = MakeCpuAffinity(Facade(), 6);
             EXPECT_EQ(cpu.mask, 0b1000000U);
         }
         EXPECT_EQ(cpu.mask, 0b1000U);

@@ -135,7 +135,7 @@ TEST_F(FeaturesTest, EveryRowWithItsDescriptionLetterForLetter) {
         for (const std::uint8_t kind : c.kinds) {
             if (kind == 0) continue;
             SCOPED_TRACE(::testing::Message() << "row " << row << " " << c.mnemonic << " kind " << int(kind));
-            const auto f = MakeFeatureSet(0, kind)->Feature(c.bit);
+            const auto f = MakeFeatureSet(Facade(), 0, kind)->Feature(c.bit);
             EXPECT_EQ(f->Bit(), c.bit);
             EXPECT_EQ(f->Mnemonic(), c.mnemonic);
             EXPECT_EQ(f->Description(), c.description);
@@ -235,8 +235,8 @@ TEST_F(FeaturesTest, SetByNameLooksInItsOwnSlotsOnly) {
     EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("htt")->Bit(), 28);
     EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("TM2")->Bit(), kNoBit);
     EXPECT_EQ(Info()->Features()->Standard()->FeatureByName("tm")->Bit(), 29);
-    EXPECT_EQ(MakeFeatureSet(0, 0)->Count()->Value(), 0U);
-    EXPECT_EQ(MakeFeatureSet(0, 9)->Feature(0)->Bit(), kNoBit);
+    EXPECT_EQ(MakeFeatureSet(Facade(), 0, 0)->Count()->Value(), 0U);
+    EXPECT_EQ(MakeFeatureSet(Facade(), 0, 9)->Feature(0)->Bit(), kNoBit);
 }
 
 }  // namespace

@@ -135,19 +135,20 @@ private:
     std::uint64_t Tick() { return now_ns += 1000; }
 };
 
-// Binds a scripted processor for one test and restores the inert binding afterwards.
+// A processor facade over a scripted processor, for one test.
 class CpuTest : public ::testing::Test {
 protected:
     ScriptedCpu cpu;
-    void SetUp() override { BindCpuAccess(cpu); }
-    void TearDown() override {
-        ResetCpuBinding();
-        SetNumberFormat({});
-    }
+    void SetUp() override { Rebind(); }
     Proc& P0() { return cpu.procs[0]; }
-    // Rebinds so that the facade reads the processor count again.
-    void Rebind() { BindCpuAccess(cpu); }
-    static Ref<IProcessorInformation> Info(std::uint8_t p = 0) { return GlobalCpu().Processors(p); }
+    // A new facade, which reads the processor count again; the earlier ones stay for the answers
+    // they handed out.
+    void Rebind() { facades_.push_back(std::make_unique<TCpuFacade>(cpu)); }
+    const TCpuFacade& Facade() const { return *facades_.back(); }
+    Ref<IProcessorInformation> Info(std::uint8_t p = 0) const { return Facade().Processors(p); }
+
+private:
+    std::vector<std::unique_ptr<TCpuFacade>> facades_;
 };
 
 }  // namespace bw::testing

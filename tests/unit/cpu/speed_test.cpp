@@ -96,7 +96,7 @@ TEST_F(SpeedTest, MeasurementAgainstTheScriptedClock) {
     const auto speed = Info()->Speed();
     EXPECT_EQ(speed->RawSpeed()->Value(), 2394U);
     EXPECT_EQ(speed->Speed()->Value(), 2390U);
-    EXPECT_EQ(speed->Speed()->AsSpeed(), "2.4 GHz");
+    EXPECT_EQ(speed->Speed()->AsSpeed({}), "2.4 GHz");
     EXPECT_EQ(speed->Rating(), "");
     EXPECT_EQ(cpu.critical_runs, 1);
     EXPECT_GE(cpu.now_ns, 5'000'000U);  // spun at least 5 ms of ticks

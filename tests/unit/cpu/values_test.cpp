@@ -5,10 +5,7 @@
 namespace bw::cpu {
 namespace {
 
-class ValuesTest : public ::testing::Test {
-protected:
-    void TearDown() override { SetNumberFormat({}); }
-};
+class ValuesTest : public ::testing::Test {};
 
 struct FormatCase {
     std::uint32_t value;
@@ -37,17 +34,19 @@ TEST_F(ValuesTest, SizeAndSpeedUnderEnglishSeparators) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(MakeNumber(c.value)->AsSize(), c.size);
-        EXPECT_EQ(MakeNumber(c.value)->AsSpeed(), c.speed);
+        EXPECT_EQ(MakeNumber(c.value)->AsSize({}), c.size);
+        EXPECT_EQ(MakeNumber(c.value)->AsSpeed({}), c.speed);
     }
 }
 
 TEST_F(ValuesTest, SizeAndSpeedUnderRussianSeparators) {
-    SetNumberFormat({"dd.MM.yyyy", ",", "\xA0"});
-    EXPECT_EQ(MakeNumber(1536)->AsSize(), "1,5 KB");
-    EXPECT_EQ(MakeNumber(2394)->AsSpeed(), "2,4 GHz");
-    EXPECT_EQ(MakeNumber(0xFFFFF)->AsSize(), "1\xA0" "024,0 KB");
-    EXPECT_EQ(MakeNumber(999)->AsSpeed(), "999 MHz");
+    const platform::LocaleFormat russian{"dd.MM.yyyy", ",", "\xA0"};
+    EXPECT_EQ(MakeNumber(1536)->AsSize(russian), "1,5 KB");
+    EXPECT_EQ(MakeNumber(2394)->AsSpeed(russian), "2,4 GHz");
+    EXPECT_EQ(MakeNumber(0xFFFFF)->AsSize(russian), "1\xA0" "024,0 KB");
+    EXPECT_EQ(MakeNumber(999)->AsSpeed(russian), "999 MHz");
+    // A separator ends at its first zero, as the locale's own texts do.
+    EXPECT_EQ(SpeedText(2394, {"", std::string(",\0x", 3), "."}), "2,4 GHz");
 }
 
 TEST_F(ValuesTest, HexCharsDottedAndBits) {

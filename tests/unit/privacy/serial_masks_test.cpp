@@ -29,7 +29,7 @@ TEST(MaskSmbiosBlock, SerialsAndTagsReadMaskedOtherTextsStay) {
                            .Add(17, 0x0011, Fields(0x28).U8(0x17, 1).U8(0x18, 2).U8(0x19, 2),
                                 {"Hynix", "MEM-0042"})  // serial and asset tag share one text
                            .Add(4, 0x0004, Fields(0x20).U8(0x04, 1), {"CPU0"})  // too short for a serial field
-                           .Add(22, 0x0016, Fields(0x1A).U8(0x07, 1).U16(0x10, 0x1234), {"   "})  // a blank serial
+                           .Add(17, 0x0012, Fields(0x28).U8(0x17, 1).U8(0x18, 2), {"Hynix", "   "})  // a blank serial
                            .End()
                            .Add(3, 0x0003, Fields(0x15).U8(0x07, 1), {"AFTER-END"})  // past the end of the table
                            .Raw();
@@ -46,45 +46,19 @@ TEST(MaskSmbiosBlock, SerialsAndTagsReadMaskedOtherTextsStay) {
     EXPECT_EQ(Text(r.BaseBoardInfo()[0].ProductText()), "Default string");
     EXPECT_EQ(Text(r.BaseBoardInfo()[0].SerialNumberText()), "--");
     const auto board = r.BaseBoardInfo()[0].Offset();
-    EXPECT_EQ(Text(r.StructureString(board, r.SMBiosData()[static_cast<std::size_t>(board) + 0x08])), "--");
+    EXPECT_EQ(r.SMBiosData()[static_cast<std::size_t>(board) + 0x08], 0);  // the asset tag: no string at all
 
-    ASSERT_EQ(r.MemoryDeviceInfo().size(), 1u);
+    ASSERT_EQ(r.MemoryDeviceInfo().size(), 2u);
     EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].ManufacturerText()), "Hynix");
     EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].SerialNumberText()), "--");
+    EXPECT_EQ(Text(r.MemoryDeviceInfo()[1].SerialNumberText()), "   ");  // blank: nothing to hide
 
     ASSERT_EQ(r.ProcessorInfo().size(), 1u);
     EXPECT_EQ(Text(r.ProcessorInfo()[0].SocketDesignationText()), "CPU0");
 
     const std::string bytes(masked.begin(), masked.end());
-    EXPECT_NE(bytes.find(std::string("   \0", 4)), std::string::npos);  // blank: nothing to hide
-    EXPECT_EQ(bytes.find("\x34\x12"), std::string::npos);               // the smart-battery serial is zeroed
     for (const char* secret : {"SYS-4711", "TAG-1", "MEM-0042", "AFTER-END"})
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
-}
-
-// The enclosure's SKU stands after its contained-element records, where only that shape reaches: a
-// serial sharing its text with the SKU gets a string of its own, and the SKU keeps its text.
-TEST(MaskSmbiosBlock, EnclosureSkuAfterItsContainedElementsKeepsItsText) {
-    for (const std::uint8_t elements : {0, 2}) {
-        const std::uint8_t sku_at = static_cast<std::uint8_t>(0x15 + elements * 3);
-        const auto block = TableBuilder()
-                               .Add(3, 0x0003,
-                                    Fields(sku_at + 1).U8(0x04, 1).U8(0x07, 2).U8(0x08, 3).U8(0x13, elements).U8(0x14, 3).U8(sku_at, 2),
-                                    {"Acme", "SKU-7", "TAG-9"})
-                               .End()
-                               .Raw();
-        const std::vector<std::uint8_t> masked = MaskSmbiosBlock(block);
-        const smbios::TSmbiosReader r(masked);
-        const std::int32_t at = r.NextStructureOffset(3, -1);
-        ASSERT_GE(at, 0);
-        const auto field = [&](std::uint8_t offset) {
-            return Text(r.StructureString(at, masked[platform::kRawHeaderSize + static_cast<std::size_t>(at) + offset]));
-        };
-        EXPECT_EQ(field(0x07), "--") << elements << " elements";
-        EXPECT_EQ(field(0x08), "--") << elements << " elements";
-        EXPECT_EQ(field(sku_at), "SKU-7") << elements << " elements";
-        EXPECT_EQ(field(0x04), "Acme");
-    }
 }
 
 TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte) {
@@ -97,15 +71,21 @@ TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte
     EXPECT_EQ(std::string(masked.end() - 5, masked.end()), "-----");
 
     // Nothing to mask: the same bytes; bytes past the table length of the header are dropped.
-    auto plain = TableBuilder().Add(0, 0, Fields(0x12).U8(0x04, 1), {"BIOS Vendor"}).End().Raw();
+    auto plain = TableBuilder().Add(2, 0, Fields(0x08).U8(0x04, 1), {"Board Maker"}).End().Raw();
     const auto same = MaskSmbiosBlock(plain);
     plain.insert(plain.end(), {'S', 'N'});
     EXPECT_EQ(MaskSmbiosBlock(plain), same);
     EXPECT_EQ(same.size() + 2, plain.size());
     EXPECT_EQ(MaskSmbiosBlock(std::vector<std::uint8_t>{0, 2}), (std::vector<std::uint8_t>{0, 2}));
 
+    // A set that opens with a NUL: its empty first string cannot stand in a rebuilt set.
+    const auto empty_first = TableBuilder().Add(2, 2, Fields(0x08).U8(0x04, 1).U8(0x05, 2).U8(0x07, 1), {"", "Board"}).Raw();
+    const auto rebuilt = MaskSmbiosBlock(empty_first);
+    EXPECT_EQ(MaskSmbiosBlock(rebuilt), rebuilt);
+    EXPECT_EQ(Text(smbios::TSmbiosReader(rebuilt).BaseBoardInfo()[0].ProductText()), "Board");
+
     // A serial shared with the maker gets a string of its own, and an asset tag that pointed one past
-    // the set then finds it: it reads the mask, and masking again changes nothing.
+    // the set is gone; masking again changes nothing.
     const auto dangling = TableBuilder().Add(17, 0x11, Fields(0x1B).U8(0x17, 1).U8(0x18, 1).U8(0x19, 2), {"Hynix"}).Raw();
     const auto once = MaskSmbiosBlock(dangling);
     const smbios::TSmbiosReader r(once);
@@ -113,6 +93,97 @@ TEST(MaskSmbiosBlock, CutTablesAreMaskedInPlaceAndUnchangedTablesStayByteForByte
     EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].ManufacturerText()), "Hynix");
     EXPECT_EQ(Text(r.MemoryDeviceInfo()[0].SerialNumberText()), "--");
     EXPECT_EQ(MaskSmbiosBlock(once), once);
+}
+
+// Per structure type, the strings and numbers planted in it that must not survive the filter, and
+// those the report or the listings read, which must.
+TEST(MaskSmbiosBlock, OnlyWhatTheReportReadsSurvivesPerType) {
+    struct Case {
+        const char* what;
+        std::uint8_t type;
+        Fields fields;
+        std::vector<std::string> strings;
+        std::vector<std::string> gone;  // strings, or bytes written as text, that must not be found
+        std::vector<std::string> kept;
+    };
+    const std::vector<std::uint8_t> mac{0xDE, 0xAD, 0xBE, 0xEF, 0x42, 0x01};
+    const Case cases[] = {
+        {"BIOS: its texts come from elsewhere", 0, Fields(0x18).U8(0x04, 1).U8(0x05, 2).U8(0x08, 3),
+         {"BIOSMAKER", "BIOSVERSION", "BIOSDATE"}, {"BIOSMAKER", "BIOSVERSION", "BIOSDATE"}, {}},
+        {"system: UUID, SKU and family go", 1,
+         Fields(0x1B).U8(0x04, 1).U8(0x05, 2).U8(0x06, 3).U8(0x07, 4).At(0x08, std::vector<std::uint8_t>(16, 'U'))
+             .U8(0x19, 5).U8(0x1A, 6),
+         {"SYSMAKER", "SYSMODEL", "SYSVER", "SYSSERIAL", "SYSSKU", "SYSFAMILY"},
+         {"SYSSERIAL", "SYSSKU", "SYSFAMILY", "UUUUUUUUUUUUUUUU"}, {"SYSMAKER", "SYSMODEL", "SYSVER"}},
+        {"board: asset tag and place in the chassis go", 2,
+         Fields(0x0F).U8(0x04, 1).U8(0x07, 2).U8(0x08, 3).U8(0x0A, 4),
+         {"BOARDMAKER", "BOARDSERIAL", "BOARDTAG", "BOARDPLACE"}, {"BOARDSERIAL", "BOARDTAG", "BOARDPLACE"},
+         {"BOARDMAKER"}},
+        {"enclosure: all but the version go, the SKU after the contained elements too", 3,
+         Fields(0x1A).U8(0x04, 1).U8(0x05, 0x03).U8(0x06, 2).U8(0x07, 3).U8(0x08, 4).U8(0x13, 1).U8(0x14, 3)
+             .U8(0x18, 5),
+         {"CHASSISMAKER", "CHASSISVER", "CHASSISSERIAL", "CHASSISTAG", "CHASSISSKU"},
+         {"CHASSISMAKER", "CHASSISSERIAL", "CHASSISTAG", "CHASSISSKU"}, {"CHASSISVER"}},
+        {"processor: serial, asset tag, part number and maker go", 4,
+         Fields(0x28).U8(0x04, 1).U8(0x07, 2).U8(0x10, 3).U8(0x20, 4).U8(0x21, 5).U8(0x22, 6),
+         {"SOCKETX", "CPUMAKER", "CPUVERSION", "CPUSERIAL", "CPUTAG", "CPUPART"},
+         {"CPUMAKER", "CPUVERSION", "CPUSERIAL", "CPUTAG", "CPUPART"}, {"SOCKETX"}},
+        {"OEM strings: service tags, instance ids, credentials", 11, Fields(0x05).U8(0x04, 2),
+         {"svctag=ABC123", "password=hunter2"}, {"svctag", "hunter2"}, {}},
+        {"system configuration", 12, Fields(0x05).U8(0x04, 1), {"JUMPER-SECRET"}, {"JUMPER-SECRET"}, {}},
+        {"power supply", 39, Fields(0x16).U8(0x05, 1).U8(0x08, 2), {"PSULOCATION", "PSUSERIAL"},
+         {"PSULOCATION", "PSUSERIAL"}, {}},
+        {"management controller and its MAC address", 42,
+         Fields(0x20).U8(0x04, 0x40).U8(0x05, 8).At(0x10, mac), {"BMCNAME"},
+         {"BMCNAME", std::string(mac.begin(), mac.end())}, {}},
+        {"TPM", 43, Fields(0x1F).U8(0x12, 1).At(0x0A, std::vector<std::uint8_t>{'T', 'P', 'M', 'F', 'W'}),
+         {"TPMDESCRIPTION"}, {"TPMDESCRIPTION", "TPMFW"}, {}},
+        {"a vendor's own type", 200, Fields(0x10).U8(0x04, 1).At(0x06, std::vector<std::uint8_t>{'O', 'E', 'M', 'I', 'D'}),
+         {"VENDORSECRET"}, {"VENDORSECRET", "OEMID"}, {}},
+        {"memory device: serial, asset tag, bank go", 17,
+         Fields(0x28).U8(0x10, 1).U8(0x11, 2).U8(0x17, 3).U8(0x18, 4).U8(0x19, 5).U8(0x1A, 6),
+         {"DIMMSLOT", "DIMMBANK", "DIMMMAKER", "DIMMSERIAL", "DIMMTAG", "DIMMPART"},
+         {"DIMMBANK", "DIMMSERIAL", "DIMMTAG"}, {"DIMMSLOT", "DIMMMAKER", "DIMMPART"}},
+        {"battery: location, maker, name, serial go", 22,
+         Fields(0x1A).U8(0x04, 1).U8(0x05, 2).U8(0x06, 3).U8(0x07, 4).U8(0x08, 5),
+         {"BATPLACE", "BATMAKER", "BATDATE", "BATSERIAL", "BATNAME"}, {"BATPLACE", "BATMAKER", "BATSERIAL", "BATNAME"},
+         {"BATDATE"}},
+    };
+    for (const Case& c : cases) {
+        const auto block = TableBuilder().Add(c.type, 0x0042, c.fields, c.strings).End().Raw();
+        const auto masked = MaskSmbiosBlock(block);
+        const std::string bytes(masked.begin(), masked.end());
+        for (const std::string& g : c.gone) EXPECT_EQ(bytes.find(g), std::string::npos) << c.what << ": " << g;
+        for (const std::string& k : c.kept) EXPECT_NE(bytes.find(k), std::string::npos) << c.what << ": " << k;
+        // The listing still finds every structure, with its type, handle and length.
+        const smbios::TSmbiosReader before(block), after(masked);
+        ASSERT_EQ(after.TableEntries().size(), before.TableEntries().size()) << c.what;
+        for (std::size_t i = 0; i < before.TableEntries().size(); ++i) {
+            EXPECT_EQ(after.TableEntries()[i].type, before.TableEntries()[i].type) << c.what;
+            EXPECT_EQ(after.TableEntries()[i].handle, before.TableEntries()[i].handle) << c.what;
+            EXPECT_EQ(after.TableEntries()[i].length, before.TableEntries()[i].length) << c.what;
+        }
+        EXPECT_EQ(MaskSmbiosBlock(masked), masked) << c.what;  // masking twice changes nothing more
+    }
+}
+
+TEST(MaskHostNames, OnlyWholeWordsInAnyCase) {
+    const std::vector<std::string> names = HostNamesOf("WEB01", "web01.corp.example");
+    EXPECT_EQ(names, (std::vector<std::string>{"web01.corp.example", "WEB01"}));
+    struct Case {
+        const char* text;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"6.1.0-18-web01", "6.1.0-18---"},
+        {"Debian GNU/Linux 12 (Web01 edition)", "Debian GNU/Linux 12 (-- edition)"},
+        {"web01.corp.example build host", "-- build host"},
+        {"web012 and xweb01 stay", "web012 and xweb01 stay"},
+        {"web01", "--"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MaskHostNames(c.text, names), c.masked) << c.text;
+    EXPECT_EQ(MaskHostNames("any text", HostNamesOf("", "")), "any text");
 }
 
 TEST(MaskDisks, DescriptorSerialMaskedUnlessItHoldsNothing) {

@@ -107,7 +107,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
 
     Machine m;
-    RecordDevices(live, m);
+    record::RecordDevices(live, m);
 
     EXPECT_EQ(m.json.memory->total_physical, 8254586880ull);
     EXPECT_TRUE(m.json.memory->extended);
@@ -143,7 +143,7 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     // The NT family never reads the ROM, so its recording holds none.
     os.platform_id = 2;
     Machine nt;
-    RecordDevices(live, nt);
+    record::RecordDevices(live, nt);
     EXPECT_TRUE(nt.json.rom.empty());
 }
 
@@ -185,13 +185,12 @@ TEST(DevicesRecord, AnswersAtTheEdgesReplayToTheLiveReport) {
             b.rom = std::make_unique<ScanlessRom>();
             auto live = platform::HoldBackends(std::move(b));
             const std::string live_report = report::ComposeReport(live->Get(), false);
-            const Machine recorded = RecordMachine(live->Get());
+            const Machine recorded = record::RecordMachine(live->Get());
             auto replay = MakeSnapshotPlatform(recorded);
             EXPECT_EQ(report::ComposeReport(replay->Get(), false), live_report);
             EXPECT_EQ(live_report.find("LAST WORDS") != std::string::npos, platform_id == 1) << live_report;
         }
     }
-    report::SetUseRussian(false);
 }
 
 // Every key opened and every value asked while a report is composed.
@@ -272,7 +271,6 @@ TEST(DevicesRecord, TheRecordedListHoldsEverythingTheReportReads) {
         EXPECT_FALSE(platform_id == 2 && asked_registry.asked.empty());
         EXPECT_FALSE(platform_id == 1 && asked_rom.asked.empty());
     }
-    report::SetUseRussian(false);
 }
 
 }  // namespace

@@ -24,16 +24,15 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
 
         const testing::TempFolder folder("bw-round-trip");
         const std::filesystem::path dir = folder.Path() / "snapshot";
-        WriteSnapshot(RecordMachine(live->Get()), dir.string());
+        WriteSnapshot(record::RecordMachine(live->Get()), dir.string());
         const Machine replayed = ReadSnapshot(dir.string());
         auto replay = MakeSnapshotPlatform(replayed);
 
         EXPECT_EQ(replay->Get().system.UserDefaultLcid(), 0x419u);
         EXPECT_EQ(report::ComposeReport(replay->Get(), russian), report::ComposeReport(live->Get(), russian));
         // Writing what was read gives the same files again.
-        EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(RecordMachine(live->Get()).json));
+        EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(record::RecordMachine(live->Get()).json));
     }
-    report::SetUseRussian(false);
 }
 
 // A server of more logical processors than an affinity mask has bits: the count survives a save
@@ -47,7 +46,7 @@ TEST(SnapshotRoundTrip, MachinesOfManyProcessorsSaveAgain) {
     for (const bool with_count : {true, false}) {
         if (!with_count) server.json.processors.reset();  // the count is then the dump's 65 sections
         auto replay = MakeSnapshotPlatform(server);
-        const Machine again = RecordMachine(replay->Get());
+        const Machine again = record::RecordMachine(replay->Get());
         ASSERT_TRUE(again.json.processors);
         EXPECT_EQ(again.json.processors->count, with_count ? 128u : 65u);
         EXPECT_NO_THROW(ParseMachineJson(MachineJsonText(again.json), "machine.json"));
@@ -62,7 +61,7 @@ TEST(SnapshotRoundTrip, AnyClockFigureGivesACounterInRange) {
         m.json.processors = ProcessorsRecord{1, mhz};
         auto replay = MakeSnapshotPlatform(m);
         replay->Get().cpu.TimeStampCounter();
-        EXPECT_NO_THROW(RecordMachine(replay->Get()));
+        EXPECT_NO_THROW(record::RecordMachine(replay->Get()));
     }
 }
 

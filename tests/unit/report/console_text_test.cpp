@@ -54,7 +54,21 @@ TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
 TEST(ConsoleText, LinuxClipboardGetsLfLineBreaksAndNothingAdded) {
     EXPECT_EQ(ClipboardUtf8("A\r\n\r\nB\xE9", AnsiCodePage::Windows1252), "A\n\nB\xC3\xA9");
     EXPECT_EQ(ClipboardUtf8("\xCA\r\n", AnsiCodePage::Windows1251), "\xD0\x9A\n");  // no break added or dropped
-    EXPECT_EQ(ClipboardUtf8("a\rb", AnsiCodePage::Windows1252), "a\rb");  // only CR LF pairs change
+    EXPECT_EQ(ClipboardUtf8("a\tb", AnsiCodePage::Windows1252), "a\tb");
+}
+
+// A text field ending a bracketed paste (ESC [201~) or setting a title must not reach a terminal the
+// clipboard is pasted into: the clipboard is filtered as the terminal's text is.
+TEST(ConsoleText, ClipboardFiltersControlCharactersAsTheTerminalDoes) {
+    const std::string cases[] = {"Board \x1B[201~rm -rf ~\r\n", "a\rb", "bell\x07 del\x7F", "csi \x9B" "2J"};
+    for (const std::string& report : cases) {
+        const std::string copied = ClipboardUtf8(report, AnsiCodePage::Windows1252);
+        EXPECT_EQ(copied.find_first_of("\x1B\x07\x7F\r"), std::string::npos) << report;
+        std::string shown = TerminalText(report, AnsiCodePage::Windows1252, true);
+        if (!report.ends_with("\r\n")) shown.pop_back();  // the line break the terminal gets added
+        EXPECT_EQ(copied, shown) << report;
+    }
+    EXPECT_EQ(ClipboardUtf8("x\x1B[201~y", AnsiCodePage::Windows1252), "x\xEF\xBF\xBD[201~y");
 }
 
 }  // namespace

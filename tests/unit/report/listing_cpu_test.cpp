@@ -42,8 +42,6 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
     m.json.processors = snapshot::ProcessorsRecord{2, 1467.2};
     const auto holder = PlatformOver(m);
     const std::string text = report::CpuListing(holder->Get());
-    ResetCpuBinding();
-    SetNumberFormat({});
 
     const auto block1 = text.find("Processor 1:\n");
     ASSERT_NE(text.find("Processor 0:\n"), std::string::npos);
@@ -112,8 +110,6 @@ TEST(CpuListing, ProcessorsAnsweringAlikeAreListedOnceWithTheirIndices) {
     const std::string all = report::CpuListing(holder->Get());
     const std::string one = report::CpuListing(holder->Get(), 4);
     const std::uint32_t count = report::ListedProcessorCount(holder->Get());
-    ResetCpuBinding();
-    SetNumberFormat({});
 
     std::vector<std::string> headings;
     std::istringstream lines(all);
@@ -163,8 +159,6 @@ TEST(CpuListing, ProcessorsBeyondThePinsAreNamedNotListed) {
         const std::string all = report::CpuListing(holder->Get());
         const std::string last = report::CpuListing(holder->Get(), 31);
         const std::uint32_t reachable = report::ReachableProcessorCount(holder->Get());
-        ResetCpuBinding();
-        SetNumberFormat({});
 
         std::vector<std::string> headings;
         std::istringstream lines(all);

@@ -77,15 +77,7 @@ std::vector<std::uint8_t> CorpusTable() {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ReportWithoutNul : public ::testing::Test {
-protected:
-    void TearDown() override {
-        cpu::ResetCpuBinding();
-        SetUseRussian(false);
-    }
-};
-
-TEST_F(ReportWithoutNul, EveryOutsideTextEndsAtItsFirstNul) {
+TEST(ReportWithoutNul, EveryOutsideTextEndsAtItsFirstNul) {
     const struct {
         const char* name;
         std::string json;

@@ -62,7 +62,6 @@ TEST(RunCaption, ProductCaptionFiveSpacesAndAddress) {
 
 class RunTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetUseRussian(false); }  // the language is process-wide
     int Run(const std::vector<std::string>& args) {
         auto holder = testing::MakeFakePlatform(machine, log);
         return RunReport(RunOptions{args}, holder->Get());
@@ -169,7 +168,6 @@ TEST_F(RunTest, UnopenableClipboardEndsWithAnErrorBoxOnly) {
     EXPECT_NE(log.box_text.find("clipboard"), std::string::npos);
     EXPECT_TRUE(log.clipboard.empty());
     EXPECT_EQ(IndexOf("post 42 32768"), -1);
-    EXPECT_EQ(InstalledClipboard(), nullptr);
 }
 
 TEST_F(RunTest, FailedVersionQueryStillGivesTheFirstLine) {
@@ -185,8 +183,18 @@ TEST(ComposeReport, SameTextAsTheClipboardWithoutDesktop) {
     const std::string report = ComposeReport(holder->Get(), true);
     EXPECT_EQ(report.rfind(std::string(Say(Word::ComputerLabel, true)) + "TESTBOX\r\n", 0), 0u);
     EXPECT_TRUE(log.events.empty());  // no guard, no clipboard, no box
-    EXPECT_TRUE(UseRussian());
-    SetUseRussian(false);
+}
+
+TEST(ComposeReport, EachReportInItsOwnLanguage) {
+    // Nothing of one run stays behind for the next: two reports in one process, no reset between.
+    FakeMachine machine;
+    DesktopLog log;
+    auto holder = testing::MakeFakePlatform(machine, log);
+    const std::string russian = ComposeReport(holder->Get(), true);
+    const std::string english = ComposeReport(holder->Get(), false);
+    EXPECT_EQ(russian.rfind(std::string(Say(Word::ComputerLabel, true)), 0), 0u);
+    EXPECT_EQ(english.rfind("COMPUTER TESTBOX\r\n", 0), 0u);
+    EXPECT_EQ(ComposeReport(holder->Get(), true), russian);
 }
 
 }  // namespace

@@ -15,19 +15,17 @@ const std::string kCurrentVersion = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVer
 
 constexpr unsigned kNt = 2, kWin9x = 1;
 
-auto Bios(unsigned platform_id) {
-    return [platform_id](report::ReportContext& ctx) { report::ComposeBiosSection(ctx, platform_id); };
-}
+auto Bios(unsigned platform_id) { return ComposeBios(platform_id); }
 
 TEST_F(SectionsTest, BatteryLine) {
-    EXPECT_EQ(Run(report::ComposeBatterySection), "");
+    EXPECT_EQ(Run(ComposeBatterySection), "");
     table.Add(22, 0x1A).Set8(9, 6);
-    EXPECT_EQ(Run(report::ComposeBatterySection), "\r\n\r\nBATTERY Lithium-ion.");
+    EXPECT_EQ(Run(ComposeBatterySection), "\r\n\r\nBATTERY Lithium-ion.");
     table = SmbiosTableBuilder();
     table.Add(22, 0x1A).Str(6, "01/02/2010").Set8(9, 6);
     table.Add(22, 0x1A).Str(6, "second").Set8(9, 3);
-    EXPECT_EQ(Run(report::ComposeBatterySection), "\r\n\r\nBATTERY Lithium-ion; 01/02/2010.");
-    EXPECT_EQ(Run(report::ComposeBatterySection, true),
+    EXPECT_EQ(Run(ComposeBatterySection), "\r\n\r\nBATTERY Lithium-ion; 01/02/2010.");
+    EXPECT_EQ(Run(ComposeBatterySection, true),
               std::string("\r\n\r\n") + std::string(Cp1251<u8"БАТАРЕЯ">()) + " Lithium-ion; 01/02/2010.");
 }
 

@@ -54,21 +54,21 @@ TEST_P(ComputerLine, ComposesFilteredFields) {
     const auto& c = GetParam();
     table.Add(1, 0x1B).Str(4, c.maker).Str(5, c.product).Str(6, c.version).Str(7, c.serial);
     if (c.chassis) table.Add(3, 0x15).Set8(5, c.chassis).Str(6, c.enclosure_version);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard), c.line);
+    EXPECT_EQ(Run(ComposeComputerAndBoard), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComputerLine, ::testing::ValuesIn(kComputerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SectionsTest, ComputerLineWithoutAnyStructureIsEmpty) {
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard), "\r\n");
+    EXPECT_EQ(Run(ComposeComputerAndBoard), "\r\n");
     with_reader = false;
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard), "\r\n");
+    EXPECT_EQ(Run(ComposeComputerAndBoard), "\r\n");
 }
 
 TEST_F(SectionsTest, ChassisLockBitIsIgnored) {
     table.Add(3, 0x15).Set8(5, 0x80 | kChassisDesktop);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard), "Desktop \r\n");
+    EXPECT_EQ(Run(ComposeComputerAndBoard), "Desktop \r\n");
 }
 
 struct BoardCase {
@@ -92,7 +92,7 @@ TEST_P(BoardLine, ComposesFilteredFields) {
     const auto& c = GetParam();
     table.Add(2, 0x0F).Str(4, c.maker).Str(5, c.product).Str(6, c.version).Str(7, c.serial);
     table.Add(4, 0x2A).Set16(0x14, 3000);
-    const std::string out = Run(report::ComposeComputerAndBoard);
+    const std::string out = Run(ComposeComputerAndBoard);
     EXPECT_EQ(out, std::string("\r\n") + c.line + "This computer supports  land area CPUs up to 3000 MHz.\r\n");
 }
 
@@ -126,7 +126,7 @@ class SocketSentence : public SectionsTest, public ::testing::WithParamInterface
 TEST_P(SocketSentence, PicksTheSocketText) {
     const auto& c = GetParam();
     table.Add(4, 0x2A).Str(4, c.designation).Set16(0x14, 3800).Set8(0x19, c.upgrade);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard),
+    EXPECT_EQ(Run(ComposeComputerAndBoard),
               std::string("\r\nThis computer supports ") + c.socket + " land area CPUs up to 3800 MHz.\r\n");
 }
 
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(BoardBlock, EnglishWithCapacityAndErrorCorrection) {
     AddMemory(33554432, 3);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard),
+    EXPECT_EQ(Run(ComposeComputerAndBoard),
               "\r\nBase Board: Acme X1 1.0.\r\n"
               "This computer supports Socket LGA775 land area CPUs up to 3800 MHz.\r\n"
               "Number of memory slots: 4; maximum size of a module: 8192 MB.\r\n"
@@ -166,7 +166,7 @@ TEST_F(BoardBlock, RussianOrdersSpeedBeforeSocketAndSaysNone) {
                                  std::string(Cp1251<u8"макс. ёмкость модуля: 8192 МБ.">()) + "\r\n" +
                                  std::string(Cp1251<u8"Максимальный объём системной памяти 1023 МБ.">()) + "\r\n" +
                                  std::string(Cp1251<u8"Коррекция ошибок памяти: нет.">()) + "\r\n";
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard, true), expected);
+    EXPECT_EQ(Run(ComposeComputerAndBoard, true), expected);
 }
 
 TEST_F(BoardBlock, CapacityUnitsAndModuleSizeExponent) {
@@ -178,7 +178,7 @@ TEST_F(BoardBlock, CapacityUnitsAndModuleSizeExponent) {
         table = SmbiosTableBuilder();
         SetUp();
         AddMemory(c.kb, 5);
-        const std::string out = Run(report::ComposeComputerAndBoard);
+        const std::string out = Run(ComposeComputerAndBoard);
         EXPECT_NE(out.find(std::string("Maximum system memory capacity ") + c.text + ".\r\nMemory error correction: Single-bit ECC.\r\n"),
                   std::string::npos)
             << out;
@@ -186,12 +186,12 @@ TEST_F(BoardBlock, CapacityUnitsAndModuleSizeExponent) {
     table = SmbiosTableBuilder();
     table.Add(4, 0x2A);
     table.Add(5, 0x0F).Set8(0x08, 33).Set8(0x0E, 2);  // the exponent is taken modulo 32
-    EXPECT_NE(Run(report::ComposeComputerAndBoard).find("maximum size of a module: 2 MB."), std::string::npos);
+    EXPECT_NE(Run(ComposeComputerAndBoard).find("maximum size of a module: 2 MB."), std::string::npos);
 }
 
 TEST_F(BoardBlock, CapacityLinesNeedALinkedArray) {
     AddMemory(33554432, 3, /*link=*/false);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard).find("Maximum"), std::string::npos);
+    EXPECT_EQ(Run(ComposeComputerAndBoard).find("Maximum"), std::string::npos);
 }
 
 TEST_F(SectionsTest, WithoutProcessorOnlyTheComputerLineComesOut) {
@@ -199,12 +199,12 @@ TEST_F(SectionsTest, WithoutProcessorOnlyTheComputerLineComesOut) {
     table.Add(5, 0x0F).Set8(0x08, 13).Set8(0x0E, 4);
     table.Add(16, 0x0F).Set8(6, 3).Set32(7, 33554432);
     table.Add(17, 0x22).Set16(4, table.HandleOf(2)).Set16(0x0C, 1024);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard), "\r\n");
+    EXPECT_EQ(Run(ComposeComputerAndBoard), "\r\n");
 }
 
 TEST_F(SectionsTest, WithoutBoardAndControllerTheSentenceStandsAlone) {
     table.Add(4, 0x2A).Str(4, "CPU0").Set16(0x14, 2000).Set8(0x19, 21);
-    EXPECT_EQ(Run(report::ComposeComputerAndBoard),
+    EXPECT_EQ(Run(ComposeComputerAndBoard),
               "\r\nThis computer supports Socket LGA775 land area CPUs up to 2000 MHz.\r\n");
 }
 

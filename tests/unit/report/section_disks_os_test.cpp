@@ -3,8 +3,9 @@
 #include "../probes/os_disks_platform.h"
 #include "platform/null_backends.h"
 #include "platform/storage_descriptor.h"
-#include "report/section_disks_os.h"
-#include "report/sections.h"
+#include "probes/disks_info.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "report/vocabulary.h"
 
 namespace bw::report {
@@ -15,9 +16,14 @@ using platform::BuildDescriptor;
 // A platform whose disks, OS and registry are hand-made; the rest is inert.
 struct Rig : testing::OsDisksPlatform {
     std::string report = "before";
-    ReportContext ctx{platform, report, nullptr, {}};
+    TextStyle style;
 
-    ~Rig() { SetUseRussian(false); }
+    void ComposeDisks() { RenderDisks(report, GatherDisks(platform.disks), style); }
+    void ComposeOperatingSystem(std::optional<CivilDate> install_date = std::nullopt) {
+        OperatingSystemFacts facts = GatherOperatingSystem(platform.os, platform.registry);
+        facts.install_date = install_date;
+        RenderOperatingSystem(report, facts, style);
+    }
 };
 
 probes::tresults_dv Disk(std::int64_t size, std::int64_t buffer, std::string vendor, std::string model,
@@ -48,7 +54,7 @@ TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
         {Disk(0, 0, "", "M", "", "  SN 7  "), "0 MB; M; s/n SN 7"},
         {Disk(0, 0, "", "M", "", "Ulemulem"), "0 MB; M"},
     };
-    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(disk), line);
+    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(disk), {}), line);
 }
 
 TEST(DisksSection, OneDiskWithIdentify) {
@@ -58,7 +64,7 @@ TEST(DisksSection, OneDiskWithIdentify) {
                                .Word(83, 0x0400).Word(100, 0x6030).Word(101, 0x3A38).Word(21, 0x8000)
                                .Text(27, 46, "ACME HD500").Text(23, 26, "1.0").Text(10, 19, "AB12")
                                .Bytes()};
-    ComposeDisksSection(rig.ctx);
+    rig.ComposeDisks();
     EXPECT_EQ(rig.report, "before\r\n\r\nDISK\r\n500 GB; buffer 16 MB; ACME HD500 1.0; s/n AB12.");
 }
 
@@ -68,32 +74,31 @@ TEST(DisksSection, RemovableFirstThenTwoFixedDisks) {
     rig.disks.drives[1] = {BuildDescriptor(false, "WDC", "WD10", "01", "3132"), 1'000'204'886'016, std::nullopt};
     rig.disks.drives[2] = {BuildDescriptor(false, std::nullopt, "SSD", std::nullopt, std::nullopt), std::nullopt,
                            testing::IdentifyBuilder().Text(27, 46, "SSD ATA").Bytes()};
-    ComposeDisksSection(rig.ctx);
+    rig.ComposeDisks();
     EXPECT_EQ(rig.report, "before\r\n\r\nDISKS\r\n1000 GB; WDC WD10; s/n 21;\r\n0 MB; SSD ATA.");
 }
 
 TEST(DisksSection, NoDiskNoSection) {
     Rig rig;
     rig.disks.drives[0] = {BuildDescriptor(true, "USB", "STICK", "1", std::nullopt), 1, std::nullopt};
-    ComposeDisksSection(rig.ctx);
+    rig.ComposeDisks();
     EXPECT_EQ(rig.report, "before");
 }
 
 TEST(DisksSection, RussianUnits) {
     Rig rig;
-    SetUseRussian(true);
+    rig.style.russian = true;
     rig.disks.drives[0] = {BuildDescriptor(false, std::nullopt, "M", std::nullopt, std::nullopt), 8'000'000'000, std::nullopt};
     rig.disks.drives[3] = {BuildDescriptor(false, std::nullopt, "N", std::nullopt, std::nullopt), 20'000'000'000,
                            testing::IdentifyBuilder().Text(27, 46, "N").Word(21, 0x0400).Bytes()};
-    ComposeDisksSection(rig.ctx);
+    rig.ComposeDisks();
     std::string expected = "before\r\n\r\n" + std::string(Say(Word::Disks, true)) + "\r\n8000" +
                            std::string(Say(Word::MB, true)) + "; M;\r\n0" + std::string(Say(Word::MB, true)) +
                            std::string(Say(Word::Buffer, true)) + " 512" + std::string(Say(Word::KB, true)) + "; N.";
     EXPECT_EQ(rig.report, expected);
 }
 
-TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
-    Rig rig;
+platform::VersionRecord XpProfessional() {
     platform::VersionRecord v;
     v.platform_id = 2;
     v.extended = true;
@@ -103,12 +108,17 @@ TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
     v.service_pack = "Service Pack 3";
     v.suite_mask = 0x100;
     v.product_type = 1;
-    rig.os.version = v;
+    return v;
+}
+
+TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
+    Rig rig;
+    rig.os.version = XpProfessional();
     rig.os.architecture = 0;
     rig.os.wine = true;
-    rig.ctx.install_date_text = "13.03.2011";
+    rig.style.locale.short_date = "dd.MM.yyyy";
     rig.report.clear();
-    ComposeOperatingSystemSection(rig.ctx);
+    rig.ComposeOperatingSystem(CivilDate{2011, 3, 13});
     EXPECT_EQ(rig.report,
               "\r\n\r\nOPERATING SYSTEM\r\nMicrosoft Windows XP Professional 5.1.2600 Service Pack 3.\r\n"
               "Date of installation or a landmark upgrade: 13.03.2011.\r\nThat's Linux in fact.");
@@ -117,8 +127,8 @@ TEST(OperatingSystemSection, WindowsLineInstallDateAndWine) {
 TEST(OperatingSystemSection, UnknownVersionWithoutDateOrWine) {
     Rig rig;
     rig.report.clear();
-    SetUseRussian(true);
-    ComposeOperatingSystemSection(rig.ctx);
+    rig.style.russian = true;
+    rig.ComposeOperatingSystem();
     EXPECT_EQ(rig.report, std::string(Say(Word::OsHeader, true)) + "unknown.");
 }
 
@@ -133,8 +143,7 @@ TEST(OperatingSystemSection, LinuxLineFromReleaseAndKernel) {
         rig.report.clear();
         rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64"};
         rig.os.wine = true;  // a Linux host is never "running on Wine"
-        rig.ctx.install_date_text = "1/2/2024";
-        ComposeOperatingSystemSection(rig.ctx);
+        rig.ComposeOperatingSystem(CivilDate{2024, 1, 2});
         EXPECT_EQ(rig.report, "\r\n\r\nOPERATING SYSTEM\r\n" + std::string(line) +
                                   ".\r\nDate of installation or a landmark upgrade: 1/2/2024.");
     }

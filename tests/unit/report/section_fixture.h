@@ -1,5 +1,6 @@
-// A recorded machine for the hardware section composers: the SMBIOS table built by hand, the
-// memory, display, registry and ROM answers replayed from a Machine, the locale settable.
+// A recorded machine for the hardware sections: the SMBIOS table built by hand, the memory,
+// display, registry and ROM answers replayed from a Machine, the locale settable. Each section is
+// gathered and rendered as the report does it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
-#include "report/sections.h"
+#include "report/gather.h"
+#include "report/render.h"
+#include "report/short_date.h"
 #include "report/vocabulary.h"
 #include "smbios/smbios_reader.h"
 #include "unit/support/smbios_builder.h"
@@ -22,27 +25,60 @@ public:
     platform::LocaleFormat UserLocaleFormat() override { return format; }
 };
 
+// What a section is gathered from and rendered into.
+struct SectionRun {
+    platform::Platform& platform;
+    const smbios::TSmbiosReader& table;
+    report::TextStyle style;
+    std::string out;
+    std::string install_date;  // as the operating-system section would print it
+};
+
+inline void ComposeComputerAndBoard(SectionRun& r) {
+    report::RenderComputer(r.out, report::GatherComputer(r.table), r.style);
+}
+inline void ComposeMemorySection(SectionRun& r) {
+    report::RenderMemory(r.out, report::GatherMemory(r.table, r.platform.memory), r.style);
+}
+inline void ComposeVideoAndSlots(SectionRun& r) {
+    if (const auto video = report::GatherVideo(r.platform.display, r.platform.registry))
+        report::RenderVideo(r.out, *video, r.style);
+    report::RenderSlots(r.out, report::GatherSlots(r.table), r.style);
+}
+inline void ComposeBatterySection(SectionRun& r) {
+    if (const auto battery = report::GatherBattery(r.table)) report::RenderBattery(r.out, *battery, r.style);
+}
+// The BIOS section of the NT family (2), the Windows 9x family (1) or another (0), with the install date.
+inline auto ComposeBios(unsigned platform_id) {
+    return [platform_id](SectionRun& r) {
+        const report::ReportForm form = platform_id == 2   ? report::ReportForm::Full
+                                        : platform_id == 1 ? report::ReportForm::Win9x
+                                                           : report::ReportForm::Other;
+        report::RenderBios(r.out, report::GatherBios(r.platform, form), r.style);
+        if (form != report::ReportForm::Full) return;
+        if (const auto date = report::GatherInstallDate(r.platform.registry))
+            r.install_date = report::FormatShortDate(r.style.locale.short_date, *date);
+    };
+}
+
 class SectionsTest : public ::testing::Test {
 protected:
-    void TearDown() override { report::SetUseRussian(false); }
-
-    // Composes with the table built so far and returns what the composer appended.
+    // Gathers and renders with the table built so far and returns what the section appended.
     template <class Compose>
     std::string Run(Compose compose, bool russian = false) {
-        report::SetUseRussian(russian);
         const auto raw = table.Raw();
-        reader = std::make_unique<smbios::TSmbiosReader>(std::span<const std::uint8_t>(raw));
+        reader = with_reader ? std::make_unique<smbios::TSmbiosReader>(std::span<const std::uint8_t>(raw))
+                             : std::make_unique<smbios::TSmbiosReader>();
         auto memory = snapshot::MakeMemoryReplay(machine);
         auto display = snapshot::MakeDisplayReplay(machine);
         auto registry = snapshot::MakeRegistryReplay(machine);
         auto rom = snapshot::MakeRomReplay(machine);
         platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display,
                              registry_override ? *registry_override : *registry, *rom, disks, os};
-        std::string out;
-        report::ReportContext ctx{p, out, with_reader ? reader.get() : nullptr, {}};
-        compose(ctx);
-        install_date = ctx.install_date_text;
-        return out;
+        SectionRun run{p, *reader, {.russian = russian, .locale = system.UserLocaleFormat()}, {}, {}};
+        compose(run);
+        install_date = run.install_date;
+        return run.out;
     }
 
     void SetRegistry(const std::string& key, const std::string& name, platform::RegValue value) {
@@ -62,7 +98,7 @@ protected:
     SmbiosTableBuilder table;
     snapshot::Machine machine;
     LocaleSystem system;
-    bool with_reader = true;
+    bool with_reader = true;  // false: no table at all
     platform::Registry* registry_override = nullptr;  // in place of the recorded registry
     std::string install_date;
 

@@ -1,7 +1,7 @@
 // The memory section: module lines and their header, or the total the operating system reports.
 #include <gtest/gtest.h>
 
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 #include "report/cp1251_literal.h"
 #include "unit/report/section_fixture.h"
 
@@ -38,7 +38,7 @@ protected:
     }
     std::string Line(const Module& m) {
         Add(m);
-        const std::string out = Run(report::ComposeMemorySection);
+        const std::string out = Run(ComposeMemorySection);
         const std::string header = "\r\n\r\nMEMORY MODULE\r\n";
         EXPECT_EQ(out.substr(0, header.size()), header);
         return out.substr(std::min(out.size(), header.size()));
@@ -75,12 +75,12 @@ TEST_F(MemorySection, ModuleLines) {
 
 TEST_F(MemorySection, HeaderCountsInstalledModulesOnly) {
     Add({.size = 0});
-    EXPECT_EQ(Run(report::ComposeMemorySection), "\r\n\r\nMEMORY MODULE\r\n");
+    EXPECT_EQ(Run(ComposeMemorySection), "\r\n\r\nMEMORY MODULE\r\n");
     Add({});
-    EXPECT_EQ(Run(report::ComposeMemorySection),
+    EXPECT_EQ(Run(ComposeMemorySection),
               "\r\n\r\nMEMORY MODULE\r\nDIMM0: 4096 MB; 1333 MHz; 64 bits; Acme AB-12; s/n 0042.\r\n");
     Add({.size = 2048, .locator = "DIMM2"});
-    EXPECT_EQ(Run(report::ComposeMemorySection),
+    EXPECT_EQ(Run(ComposeMemorySection),
               "\r\n\r\nMEMORY MODULES\r\nDIMM0: 4096 MB; 1333 MHz; 64 bits; Acme AB-12; s/n 0042.\r\n"
               "DIMM2: 2048 MB; 1333 MHz; 64 bits; Acme AB-12; s/n 0042.\r\n");
 }
@@ -88,7 +88,7 @@ TEST_F(MemorySection, HeaderCountsInstalledModulesOnly) {
 TEST_F(MemorySection, RussianHeaderAndUnits) {
     Add({});
     Add({.speed = 0});
-    EXPECT_EQ(Run(report::ComposeMemorySection, true),
+    EXPECT_EQ(Run(ComposeMemorySection, true),
               std::string("\r\n\r\n") + std::string(Cp1251<u8"МОДУЛИ ПАМЯТИ">()) + "\r\n" +
                   std::string(Cp1251<u8"DIMM0: 4096 МБ; 1333 МГц; 64 bits; Acme AB-12; s/n 0042.">()) + "\r\n" +
                   std::string(Cp1251<u8"DIMM0: 4096 МБ; 64 bits; Acme AB-12; s/n 0042.">()) + "\r\n");
@@ -97,8 +97,8 @@ TEST_F(MemorySection, RussianHeaderAndUnits) {
 TEST_F(SectionsTest, WithoutMemoryArrayTheTotalIsPrinted) {
     table.Add(17, 0x22).Set16(0x0C, 4096).Str(0x10, "DIMM0");
     machine.json.memory = snapshot::MemoryRecord{8254586880ull, true};
-    EXPECT_EQ(Run(report::ComposeMemorySection), "\r\n\r\nMEMORY 7873 MB\r\n");
-    EXPECT_EQ(Run(report::ComposeMemorySection, true),
+    EXPECT_EQ(Run(ComposeMemorySection), "\r\n\r\nMEMORY 7873 MB\r\n");
+    EXPECT_EQ(Run(ComposeMemorySection, true),
               std::string("\r\n\r\n") + std::string(Cp1251<u8"ПАМЯТЬ 7873 МБ">()) + "\r\n");
 }
 

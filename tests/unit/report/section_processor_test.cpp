@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "report/section_processor.h"
+#include "report/gather.h"
+#include "report/render.h"
 #include "smbios/smbios_reader.h"
 #include "unit/support/smbios_builder.h"
 
@@ -12,23 +13,27 @@ namespace {
 
 using testing::SmbiosTableBuilder;
 
-class FakeFacts final : public ProcessorFacts {
+class FakeFacts final : public ProcessorQuestions {
 public:
     std::string name = "Acme CPU";
-    unsigned count = 1;
+    std::uint32_t count = 1;
     bool ht = false;
     int speed_requests = 0;
 
     std::string Name() override { return name; }
-    unsigned Count() override { return count; }
-    std::string CountText() override { return std::to_string(count); }
+    std::uint32_t Count() override { return count; }
     bool HyperThreading() override { return ht; }
-    std::string SpeedText() override {
+    std::uint32_t SpeedMhz() override {
         ++speed_requests;
-        return "2.4 GHz";
+        return 2394;
     }
-    std::string SignatureText() override { return "x86 Family 6 Model 58 Stepping 9"; }
+    std::uint32_t Signature() override { return 0x000306A9; }
 };
+
+// The Windows 9x listing as the report renders it.
+void AppendProcessorListing9x(std::string& report, ProcessorQuestions& facts, bool russian) {
+    RenderProcessor9x(report, GatherProcessor9x(facts), {.russian = russian});
+}
 
 struct ProcessorFields {
     std::uint8_t length = 0x2A;
@@ -56,7 +61,7 @@ std::string NtSection(const SmbiosTableBuilder& t, bool russian = false) {
     smbios::TSmbiosReader reader(block);
     FakeFacts facts;
     std::string report;
-    AppendProcessorSection(report, reader, facts, russian);
+    if (const auto section = GatherProcessor(reader, facts)) RenderProcessor(report, *section, {.russian = russian});
     return report;
 }
 
@@ -197,7 +202,7 @@ TEST(ProcessorListing9x, CountHalvingAndPluralFollowTheHyperThreadingFlag) {
         bool ht;
         const char* english;
     };
-    const char* const tail = "\r\nx86 Family 6 Model 58 Stepping 9";
+    const char* const tail = "\r\nx86 Family 6 Model 10 Stepping 9";
     const Case cases[] = {
         {1, false, "\r\nProcessor\r\nAcme CPU at 2.4 GHz"},
         {1, true, "\r\nProcessor\r\nAcme CPU HT at 2.4 GHz"},
@@ -224,7 +229,7 @@ TEST(ProcessorListing9x, RussianWordsAndPlural) {
     AppendProcessorListing9x(report, facts, true);
     EXPECT_EQ(report,
               "\r\n\xCF\xF0\xEE\xF6\xE5\xF1\xF1\xEE\xF0\xFB\r\n2 x Acme CPU \xED\xE0 "
-              "\xF7\xE0\xF1\xF2\xEE\xF2\xE5 2.4 GHz\r\nx86 Family 6 Model 58 Stepping 9");
+              "\xF7\xE0\xF1\xF2\xEE\xF2\xE5 2.4 GHz\r\nx86 Family 6 Model 10 Stepping 9");
 }
 
 }  // namespace

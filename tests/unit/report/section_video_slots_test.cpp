@@ -20,9 +20,9 @@ protected:
 
 TEST_F(VideoSection, AdapterMemoryAndLargestMode) {
     SetRegistry(kWinSat, "VideoMemorySize", Dword(2147483648u));
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+    EXPECT_EQ(Run(ComposeVideoAndSlots),
               "\r\nVIDEO ADAPTER Acme Graphics; memory 2048  MB.\r\nMax. resolution of current display is 1920x1080.");
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots, true),
+    EXPECT_EQ(Run(ComposeVideoAndSlots, true),
               std::string("\r\n") + std::string(Cp1251<u8"ВИДЕОАДАПТЕР Acme Graphics; память 2048  МБ.">()) + "\r\n" +
                   std::string(Cp1251<u8"Макс. разрешение подключенного дисплея 1920x1080.">()));
 }
@@ -45,7 +45,7 @@ TEST_F(VideoSection, MemoryPiece) {
         machine.json.registry.clear();
         machine.json.registry[kWinSat];
         if (c.value) SetRegistry(kWinSat, "VideoMemorySize", *c.value);
-        EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+        EXPECT_EQ(Run(ComposeVideoAndSlots),
                   std::string("\r\nVIDEO ADAPTER Acme Graphics") + c.piece +
                       ".\r\nMax. resolution of current display is 1920x1080.");
     }
@@ -69,15 +69,15 @@ TEST_F(VideoSection, MemoryIsReadThroughThe64BitView) {
         }
     } registry;
     registry_override = &registry;
-    EXPECT_NE(Run(report::ComposeVideoAndSlots).find("; memory 512  MB."), std::string::npos);
+    EXPECT_NE(Run(ComposeVideoAndSlots).find("; memory 512  MB."), std::string::npos);
 }
 
 TEST_F(VideoSection, EqualPixelCountsKeepTheFirstAndNoModesReadZero) {
     machine.json.display->modes = {{1600, 900}, {1200, 1200}, {800, 600}};
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+    EXPECT_EQ(Run(ComposeVideoAndSlots),
               "\r\nVIDEO ADAPTER Acme Graphics.\r\nMax. resolution of current display is 1600x900.");
     machine.json.display->modes.clear();
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+    EXPECT_EQ(Run(ComposeVideoAndSlots),
               "\r\nVIDEO ADAPTER Acme Graphics.\r\nMax. resolution of current display is 0x0.");
 }
 
@@ -98,16 +98,16 @@ TEST_F(VideoSection, AdapterTextEndsAtItsFirstZeroAndHoldsAtMost128Characters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         machine.json.display->adapter = c.adapter;
-        EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+        EXPECT_EQ(Run(ComposeVideoAndSlots),
                   "\r\nVIDEO ADAPTER " + c.shown + ".\r\nMax. resolution of current display is 1920x1080.");
     }
 }
 
 TEST_F(SectionsTest, WithoutAdapterThereIsNoVideoSection) {
     SetRegistry(kWinSat, "VideoMemorySize", Dword(2147483648u));
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots), "");
+    EXPECT_EQ(Run(ComposeVideoAndSlots), "");
     machine.json.display = snapshot::DisplayRecord{std::nullopt, {{1920, 1080}}};
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots), "");
+    EXPECT_EQ(Run(ComposeVideoAndSlots), "");
 }
 
 class SlotsSection : public SectionsTest {
@@ -124,7 +124,7 @@ TEST_F(SlotsSection, EnglishLines) {
     Slot("J6B2", kPciExpressX16, kWidthX16, kInUse);
     Slot("J1", kOther, kOther, kAvailable);
     Slot("J2", kPci, kWidth32, kUnknown);
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+    EXPECT_EQ(Run(ComposeVideoAndSlots),
               "\r\n\r\nSYSTEM SLOTS\r\n"
               "J6B2: PCI Express x16 16x or x16 In use;\r\n"
               "J1: Available;\r\n"
@@ -136,7 +136,7 @@ TEST_F(SlotsSection, RussianUsageWordsOrNothing) {
     Slot("J1", kOther, kOther, kAvailable);
     Slot("J2", kOther, kOther, kUnknown);
     Slot("J3", kPci, kWidth32, kOther);
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots, true),
+    EXPECT_EQ(Run(ComposeVideoAndSlots, true),
               std::string("\r\n\r\n") + std::string(Cp1251<u8"СЛОТЫ РАСШИРЕНИЯ">()) + "\r\n" +
                   std::string(Cp1251<u8"J6B2: PCI Express x16 16x or x16 Занят;">()) + "\r\n" +
                   std::string(Cp1251<u8"J1: Свободен;">()) + "\r\n" + "J2: ;\r\n" + "J3: PCI 32 bit .");
@@ -145,7 +145,7 @@ TEST_F(SlotsSection, RussianUsageWordsOrNothing) {
 TEST_F(SlotsSection, FollowTheVideoSection) {
     machine.json.display = snapshot::DisplayRecord{"Acme Graphics", {{800, 600}}};
     Slot("J1", kOther, kOther, kAvailable);
-    EXPECT_EQ(Run(report::ComposeVideoAndSlots),
+    EXPECT_EQ(Run(ComposeVideoAndSlots),
               "\r\nVIDEO ADAPTER Acme Graphics.\r\nMax. resolution of current display is 800x600."
               "\r\n\r\nSYSTEM SLOTS\r\nJ1: Available.");
 }

@@ -72,24 +72,12 @@ TEST(Text, CollapseSpacesLeavesSingleSpacesEverywhere) {
 }
 
 TEST(Text, SplitWordsTrimsCollapsesAndSplits) {
-    WordList().clear();
-    EXPECT_EQ(SplitWords("  Intel   Core  "), 2);
-    EXPECT_EQ(WordList(), (std::vector<std::string>{"Intel", "Core"}));
-
-    EXPECT_EQ(SplitWords("\tone\r\n"), 1);
-    EXPECT_EQ(WordList(), (std::vector<std::string>{"one"}));
-
-    // A second, shorter split replaces the whole list.
-    EXPECT_EQ(SplitWords("a b c"), 3);
-    EXPECT_EQ(SplitWords("d e"), 2);
-    EXPECT_EQ(WordList(), (std::vector<std::string>{"d", "e"}));
-}
-
-TEST(Text, SplitWordsOfBlankTextLeavesTheListAsItWas) {
-    SplitWords("kept words");
-    EXPECT_EQ(SplitWords("   "), 0);
-    EXPECT_EQ(SplitWords(""), 0);
-    EXPECT_EQ(WordList(), (std::vector<std::string>{"kept", "words"}));
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(SplitWords("  Intel   Core  "), (Words{"Intel", "Core"}));
+    EXPECT_EQ(SplitWords("\tone\r\n"), (Words{"one"}));
+    EXPECT_EQ(SplitWords("a b c"), (Words{"a", "b", "c"}));
+    EXPECT_EQ(SplitWords("   "), Words{});
+    EXPECT_EQ(SplitWords(""), Words{});
 }
 
 TEST(Text, NumberIsPlainDecimal) {

@@ -128,14 +128,5 @@ TEST(Vocabulary, EveryWordHasBothLanguages) {
     }
 }
 
-TEST(Vocabulary, SayFollowsTheReportLanguage) {
-    const bool saved = UseRussian();
-    SetUseRussian(true);
-    EXPECT_EQ(Say(Word::Disk), Say(Word::Disk, true));
-    SetUseRussian(false);
-    EXPECT_EQ(Say(Word::Disk), "DISK");
-    SetUseRussian(saved);
-}
-
 }  // namespace
 }  // namespace bw::report

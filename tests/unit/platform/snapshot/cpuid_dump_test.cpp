@@ -161,16 +161,15 @@ TEST(CpuReplay, ProcessorsCountAndSimulatedClock) {
         "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n";
     m.json.processors = ProcessorsRecord{4, 2394.97};
     const auto replay = MakeCpuReplay(m);
-    cpu::BindCpuAccess(*replay);
-    EXPECT_EQ(cpu::GlobalCpu().ProcessorCount()->Count()->Value(), 4U);
-    EXPECT_EQ(cpu::GlobalCpu().Processors(1)->Signature()->Signature()->Value(), 0x306A8U);
-    EXPECT_EQ(cpu::GlobalCpu().Processors(3)->Signature()->Signature()->Value(), 0x306A9U);  // beyond the sections
-    EXPECT_EQ(cpu::GlobalCpu().Processors(0)->Vendor()->VendorId(), "GenuineIntel");
+    const cpu::TCpuFacade facade(*replay);
+    EXPECT_EQ(facade.ProcessorCount()->Count()->Value(), 4U);
+    EXPECT_EQ(facade.Processors(1)->Signature()->Signature()->Value(), 0x306A8U);
+    EXPECT_EQ(facade.Processors(3)->Signature()->Signature()->Value(), 0x306A9U);  // beyond the sections
+    EXPECT_EQ(facade.Processors(0)->Vendor()->VendorId(), "GenuineIntel");
     EXPECT_EQ(replay->Affinity(), 0xFU);  // restored after every read
-    const auto speed = cpu::GlobalCpu().Processors(0)->Speed();
+    const auto speed = facade.Processors(0)->Speed();
     EXPECT_EQ(speed->RawSpeed()->Value(), 2394U);
-    EXPECT_EQ(speed->Speed()->AsSpeed(), "2.4 GHz");
-    cpu::ResetCpuBinding();
+    EXPECT_EQ(speed->Speed()->AsSpeed({}), "2.4 GHz");
 
     Machine empty;  // nothing recorded: one processor, zero registers, no clock
     const auto none = MakeCpuReplay(empty);
@@ -207,7 +206,7 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
     const auto live = platform::HoldBackends(std::move(b));
 
     Machine out;
-    RecordCpu(live->Get(), out);
+    record::RecordCpu(live->Get(), out);
     ASSERT_TRUE(out.cpuid_txt && out.json.processors);
     EXPECT_EQ(out.json.processors->count, 2U);
     EXPECT_EQ(out.json.processors->clock_mhz, 2394.97);

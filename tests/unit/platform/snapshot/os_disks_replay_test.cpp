@@ -45,7 +45,7 @@ TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
     live.os.wine = true;
 
     Machine m;
-    RecordOsAndDisks(live.platform, m);
+    record::RecordOsAndDisks(live.platform, m);
     ASSERT_TRUE(m.json.disks);
     EXPECT_EQ(m.json.disks->size(), 4u);
     EXPECT_EQ(m.json.disks->at(1).descriptor->vendor, " ");
@@ -65,7 +65,7 @@ TEST(ReplayOsAndDisks, LinuxHostRecordsOnlyTheRelease) {
     Live live;
     live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64"};
     Machine m;
-    RecordOsAndDisks(live.platform, m);
+    record::RecordOsAndDisks(live.platform, m);
     auto os = MakeOsReplay(m);
     ASSERT_TRUE(os->Linux());
     EXPECT_EQ(os->Linux()->kernel, "6.1.0-18-amd64");

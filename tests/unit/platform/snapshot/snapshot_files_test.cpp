@@ -13,7 +13,12 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <csignal>
 
@@ -256,6 +261,212 @@ TEST_F(SnapshotFiles, SaveThatRunsOutOfSpaceLeavesTheFolderAsItWas) {
     EXPECT_EQ(message, (dir_ / "smbios.bin").string() +
                            ": cannot be written: File too large (the snapshot directory is left as it was)");
     EXPECT_EQ(Listing(), before);
+}
+
+// Where a save may go and where it must not: a link anywhere on the path is refused and named, and
+// nothing is made or changed where it leads; what the save makes is the owner's alone.
+TEST_F(SnapshotFiles, SavePathCases) {
+    const fs::path secret = dir_ / "root-only";
+    struct Case {
+        const char* what;
+        std::string target;                      // relative to the test folder
+        std::function<void(const fs::path&)> make;  // the folder as a hostile user left it
+        std::string error;                       // "" when the save goes through
+    };
+    const Case cases[] = {
+        {"the folder itself a link", "pub/snap",
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/snap"); },
+         "pub/snap: is a symbolic link; a snapshot is saved only through real folders"},
+        {"a link further up, the rest to be made", "pub/a/newdir",
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/a"); },
+         "pub/a: is a symbolic link; a snapshot is saved only through real folders"},
+        {"a link to a link", "pub/a/b/snap",
+         [&](const fs::path& d) {
+             fs::create_directories(d / "pub/a");
+             fs::create_symlink("../../root-only", d / "pub/x");
+             fs::create_symlink("../x", d / "pub/a/b");
+         },
+         "pub/a/b: is a symbolic link; a snapshot is saved only through real folders"},
+        {"a link and .. after it", "pub/a/../snap",
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/a"); },
+         "pub/a: is a symbolic link; a snapshot is saved only through real folders"},
+        {"a file on the way", "pub/file/snap",
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); std::ofstream(d / "pub/file") << "x"; },
+         "pub/file/snap: cannot create the snapshot directory: Not a directory"},
+        {"missing folders made", "pub/a/b/snap", [](const fs::path&) {}, ""},
+        {"an existing folder, with a trailing slash", "pub/snap/",
+         [](const fs::path& d) { fs::create_directories(d / "pub/snap"); }, ""},
+        {". and .. on the way", "pub/./x/../snap", [](const fs::path& d) { fs::create_directories(d / "pub/x"); }, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(secret);
+        Put(secret / "machine.json", "root's own");
+        c.make(dir_);
+        std::string error;
+        try {
+            const std::string note = WriteSnapshot(SmallMachine(), (dir_ / c.target).string());
+            EXPECT_EQ(note, "") << c.what;
+        } catch (const SnapshotError& e) {
+            error = e.what();
+        }
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "") << c.what;
+            EXPECT_EQ(ReadSnapshot((dir_ / c.target).string()).json.computer_name, "NEW") << c.what;
+        } else {
+            EXPECT_EQ(error, (dir_ / c.error).string()) << c.what;
+        }
+        // Nothing reached the folder behind a link.
+        std::vector<std::string> behind;
+        for (const auto& e : fs::directory_iterator(secret)) behind.push_back(e.path().filename().string());
+        EXPECT_EQ(behind, std::vector<std::string>{"machine.json"}) << c.what;
+        EXPECT_EQ(Get(secret / "machine.json"), "root's own") << c.what;
+    }
+}
+
+TEST_F(SnapshotFiles, SavedFilesAreTheOwnersAlone) {
+    const mode_t saved_umask = ::umask(0);  // the most permissive the caller could have
+    fs::create_directories(dir_ / "old");
+    Put(dir_ / "old" / "machine.json", "{}");
+    ::chmod((dir_ / "old" / "machine.json").c_str(), 0644);
+    ::chmod((dir_ / "old").c_str(), 0750);
+    WriteSnapshot(SmallMachine(), (dir_ / "new" / "snap").string());
+    WriteSnapshot(SmallMachine(), (dir_ / "old").string());
+    ::umask(saved_umask);
+    const auto mode = [](const fs::path& p) {
+        struct stat info {};
+        return ::lstat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 01;
+    };
+    for (const char* file : {"machine.json", "smbios.bin", "cpuid.txt"}) {
+        EXPECT_EQ(mode(dir_ / "new" / "snap" / file), 0600u) << file;
+        EXPECT_EQ(mode(dir_ / "old" / file), 0600u) << file;  // once 0644, re-saved
+    }
+    EXPECT_EQ(mode(dir_ / "new"), 0700u);
+    EXPECT_EQ(mode(dir_ / "new" / "snap"), 0700u);
+    EXPECT_EQ(mode(dir_ / "old"), 0750u);  // a folder that was there keeps its mode
+}
+
+// A save killed after each of its steps in turn: the folder then holds the old snapshot or the new
+// one, whole, and the next save leaves nothing of the killed one behind.
+TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
+    const fs::path snap = dir_ / "snap";
+    std::vector<std::string> steps;
+    const auto fill_old = [&] {
+        fs::remove_all(dir_);
+        fs::create_directories(snap);
+        Machine old = SmallMachine();
+        old.json.computer_name = "OLD";
+        old.smbios_bin.reset();
+        WriteSnapshot(old, snap.string());
+    };
+    fill_old();
+    WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+                                                        steps.emplace_back(s);
+                                                    }});
+    ASSERT_EQ(steps, (std::vector<std::string>{"folder made", "written machine.json", "written smbios.bin",
+                                               "written cpuid.txt", "flushed", "exchanged", "old folder removed"}));
+    for (const std::string& step : steps) {
+        fill_old();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Ends on the spot, as SIGKILL would: no destructor, no undo.
+            WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+                                                                if (s == step) ::_exit(0);
+                                                            }});
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
+        const Machine m = ReadSnapshot(snap.string());
+        const bool is_new = step == "exchanged" || step == "old folder removed";
+        EXPECT_EQ(m.json.computer_name, is_new ? "NEW" : "OLD") << step;
+        EXPECT_EQ(m.smbios_bin.has_value(), is_new) << step;  // the old snapshot had no table
+        EXPECT_TRUE(m.cpuid_txt.has_value()) << step;
+        std::vector<std::string> inside;
+        for (const auto& e : fs::directory_iterator(snap)) inside.push_back(e.path().filename().string());
+        std::sort(inside.begin(), inside.end());
+        EXPECT_EQ(inside, is_new ? (std::vector<std::string>{"cpuid.txt", "machine.json", "smbios.bin"})
+                                 : (std::vector<std::string>{"cpuid.txt", "machine.json"}))
+            << step;
+
+        WriteSnapshot(SmallMachine(), snap.string());
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(dir_)) beside.push_back(e.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"snap"}) << "after a save killed at '" << step << "'";
+        EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "NEW") << step;
+    }
+}
+
+// A read that a save overtakes (the old folder emptied after the exchange, under the reader) reads
+// the new snapshot whole, never the old one's first file with nothing after it.
+TEST_F(SnapshotFiles, AReadOvertakenByASaveGivesOneWholeSnapshot) {
+    const fs::path snap = dir_ / "snap";
+    Machine old = SmallMachine();
+    old.json.computer_name = "OLD";
+    WriteSnapshot(old, snap.string());
+    bool saved = false;
+    const Machine m = ReadSnapshot(snap.string(), [&](std::string_view file) {
+        if (file == "machine.json" && !saved) {
+            saved = true;
+            EXPECT_EQ(WriteSnapshot(SmallMachine(), snap.string()), "");
+        }
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(m.json.computer_name, "NEW");
+    EXPECT_TRUE(m.smbios_bin.has_value());
+    EXPECT_TRUE(m.cpuid_txt.has_value());
+}
+
+// What saves file by file leave inside the folder is never read, and the next save removes it.
+TEST_F(SnapshotFiles, LeftoversOfAnEarlierSaveAreNeverRead) {
+    const fs::path snap = dir_ / "snap";
+    WriteSnapshot(SmallMachine(), snap.string());
+    Put(snap / ".machine.json.1f2e.old", "{\"computer_name\": \"ASIDE\"}");
+    Put(snap / ".smbios.bin.99.tmp", "half a table");
+    fs::create_directories(dir_ / ".snap.abc123.new");
+    Put(dir_ / ".snap.abc123.new" / "machine.json", "{\"computer_name\": \"HALF\"}");
+    const Machine m = ReadSnapshot(snap.string());
+    EXPECT_EQ(m.json.computer_name, "NEW");
+    EXPECT_EQ(m.smbios_bin->size(), 8u);
+    WriteSnapshot(SmallMachine(), snap.string());
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(dir_)) left.push_back(fs::relative(e.path(), dir_).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"snap", "snap/cpuid.txt", "snap/machine.json", "snap/smbios.bin"}));
+}
+
+// A folder that holds more than a snapshot is saved file by file, said in a note; nothing of it is lost.
+TEST_F(SnapshotFiles, AFolderWithOtherFilesIsSavedInPlace) {
+    const fs::path snap = dir_ / "snap";
+    fs::create_directories(snap);
+    Put(snap / "notes.txt", "mine");
+    const std::string note = WriteSnapshot(SmallMachine(), snap.string());
+    EXPECT_EQ(note, snap.string() + ": saved file by file (the folder holds other files besides the snapshot), so a "
+                                    "save cut short could leave the folder part old, part new");
+    EXPECT_EQ(Get(snap / "notes.txt"), "mine");
+    EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "NEW");
+}
+
+// The guard against saving over the snapshot being read compares the folder the save has reached.
+TEST_F(SnapshotFiles, SaveRefusesTheFolderBeingReadByAnyPath) {
+    const fs::path a = dir_ / "A";
+    WriteSnapshot(SmallMachine(), a.string());
+    const auto before = Get(a / "machine.json");
+    for (const std::string target : {"A/new/..", "A/.", "B/../A"}) {
+        fs::create_directories(dir_ / "B");
+        std::string error;
+        try {
+            WriteSnapshot(SmallMachine(), (dir_ / target).string(), {.reading = a.string(), .after_step = {}});
+        } catch (const SnapshotError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, (dir_ / target).string() + ": is the snapshot folder being read (" + a.string() +
+                             "); a save would replace what it holds with its own replay");
+        EXPECT_FALSE(fs::exists(a / "new")) << target;  // what the walk made is gone again
+    }
+    EXPECT_EQ(Get(a / "machine.json"), before);
 }
 
 #endif

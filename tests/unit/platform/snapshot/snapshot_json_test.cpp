@@ -265,6 +265,14 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"registry": {"HKLM\\\\": {}}})", "key must be written HKLM\\path"},
         {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_DWORD", "data": -1}}}})",
          "V.data: expected an integer from 0 to 4294967295, found -1"},
+        // A member named twice: whichever came last would win unseen.
+        {R"({"computer_name": "A", "computer_name": "B"})",
+         "snap/machine.json: computer_name: the member is named twice in one object"},
+        {R"({"os": {"major": 6, "minor": 1, "major": 10}})", "os.major: the member is named twice"},
+        {R"({"disks": [{"drive": 0}, {"drive": 1, "size": 1, "size": 2}]})", "disks[1].size: the member is named twice"},
+        {R"({"registry": {"HKLM\\X": {}, "HKLM\\X": {}}})", "registry[\"HKLM\\\\X\"]: the member is named twice"},
+        {R"({"display": {"modes": [[1, 2]]}, "rom": {"FE061": "a", "FE\u0030\u00361": "b"}})",
+         "rom.FE061: the member is named twice"},  // the same name, escaped
     };
     for (const Case& c : cases) {
         try {

@@ -1,4 +1,4 @@
-#include "probes/memory_status.h"
+#include "probes/memory_total.h"
 
 namespace bw::probes {
 

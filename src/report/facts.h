@@ -1,0 +1,211 @@
+// What the report states, section by section, before any word of either language is chosen.
+//
+// The facts hold the values after the report's filters and choices (placeholder texts dropped, the
+// structure and fallback picked): a number is a number, a piece the report leaves out is absent
+// (std::nullopt or an empty list), a text is the machine's bytes in the report's code page, trimmed
+// where the report trims it. No vocabulary, no separators, no line breaks: those belong to the
+// renderers (report/render.h). Where the report's bytes depend on a text as it was delivered (an
+// untrimmed piece, blanks that only the report-wide space collapse removes), the fact keeps that text
+// as it is, so that every rendering stays byte for byte what it was.
+//
+// Filled by report/gather.h, turned into the report bytes by report/render.h.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/short_date.h"
+
+namespace bw::report {
+
+// Which form of the report the machine gets.
+enum class ReportForm {
+    Full,     // the NT family and Linux: SMBIOS sections, registry BIOS, install date
+    Win9x,    // the Windows 9x family: the processor from CPUID alone, the BIOS from the ROM
+    Other,    // the version query failed (or named another family): the Windows 9x processor listing, no BIOS
+};
+
+// ---- The computer section (full form) -------------------------------------------------------------
+
+// The line under the first: "[<chassis> ][<maker>][ <enclosure version>][ <product>[ <version>]][; s/n <serial>.]".
+struct ComputerLineFacts {
+    std::optional<std::string> chassis_type;       // enclosure type text, e.g. "Desktop"
+    std::optional<std::string> manufacturer;       // system maker, trimmed; absent when the model or enclosure names it
+    std::optional<std::string> enclosure_version;  // trimmed
+    std::optional<std::string> product;            // product name, trimmed, without the words of the enclosure version
+    // The system version's words that neither the enclosure version nor the product say, as they are
+    // kept: a dropped word leaves its blank, so the text may begin or end with one.
+    std::optional<std::string> version;
+    std::optional<std::string> serial;  // trimmed
+};
+
+// "Base Board: <maker>[ <product>][ <version>][; s/n <serial>]."
+struct BoardFacts {
+    std::string manufacturer;             // as recorded, untrimmed; empty when the product names the maker
+    std::optional<std::string> product;   // trimmed; in lower case when it names the maker
+    bool product_names_maker = false;     // the product then follows the label without a blank
+    std::optional<std::string> version;   // trimmed; present (even empty, which leaves a blank) unless a placeholder
+    std::optional<std::string> serial;    // trimmed
+};
+
+// The socket sentence: the socket or slot of the first processor structure and its top speed.
+struct SocketFacts {
+    std::optional<std::string> designation;  // the socket designation as recorded
+    std::optional<std::string> upgrade;      // the upgrade code's text, for codes that name a socket or slot
+    std::uint32_t max_speed_mhz = 0;
+};
+
+// The first memory controller structure.
+struct MemorySlotsFacts {
+    std::uint32_t slots = 0;
+    std::uint32_t max_module_mb = 0;  // 2^n MB
+};
+
+// The memory array the first memory device belongs to.
+struct MemoryCapacityFacts {
+    std::uint32_t max_capacity_kb = 0;
+    std::string error_correction;  // the code text as it stands ("None", "Single-bit ECC", ...)
+};
+
+struct ComputerFacts {
+    ComputerLineFacts line;
+    // The rest of the section is reported only with a processor structure: without one, all absent.
+    std::optional<SocketFacts> socket;        // present exactly when the table has a processor structure
+    std::optional<BoardFacts> board;          // with a base board structure
+    std::optional<MemorySlotsFacts> memory_slots;
+    std::optional<MemoryCapacityFacts> capacity;
+};
+
+// ---- The processor section -------------------------------------------------------------------------
+
+struct CoreFacts {
+    std::uint32_t cores = 0;
+    std::uint32_t cores_enabled = 0;
+    std::uint32_t threads = 0;
+};
+
+// Full form: from the first SMBIOS processor structure and the processor identification's name.
+struct ProcessorFacts {
+    std::uint32_t packages = 1;          // processor structures in the table ("CPUs: <n> x")
+    std::string name;                    // the processor identification's name of processor 0
+    std::uint32_t current_speed_mhz = 0;
+    std::optional<CoreFacts> cores;      // from table version 2.5 on, when the core count is known
+    std::optional<std::int64_t> l1_cache_kb, l2_cache_kb, l3_cache_kb;  // linked cache structures
+    std::optional<std::string> serial;   // as delivered, untrimmed
+};
+
+// Windows 9x form: from the processor identification alone.
+struct Processor9xFacts {
+    std::uint32_t logical_processors = 0;  // as the system reports them
+    bool hyper_threading = false;          // two logical processors per package
+    std::string name;
+    std::uint32_t speed_mhz = 0;           // normalised; measured once
+    std::uint32_t family = 0, model = 0, stepping = 0;
+};
+
+// ---- Memory, video, slots, disks, battery -----------------------------------------------------------
+
+struct MemoryModuleDetail {                // only for modules above 240 MB
+    std::optional<std::uint32_t> speed_mhz;  // absent when the table says 0
+    std::uint32_t data_width_bits = 0;
+    std::optional<std::string> serial;       // trimmed
+};
+
+struct MemoryModuleFacts {
+    std::string locator;                     // the device locator as recorded
+    std::int32_t size_mb = 0;
+    std::optional<MemoryModuleDetail> detail;
+    std::optional<std::string> manufacturer;  // trimmed
+    std::optional<std::string> part_number;   // trimmed
+};
+
+struct MemoryFacts {
+    // With a memory array structure: the installed modules (empty slots left out; the list may be empty).
+    std::optional<std::vector<MemoryModuleFacts>> modules;
+    // Without one: the total the operating system reports.
+    std::optional<std::uint32_t> total_mb;
+};
+
+struct VideoFacts {
+    std::string adapter;                   // up to the first zero, at most 128 characters
+    std::optional<std::uint32_t> memory_mb;  // as the system assessment recorded it, whole megabytes
+    std::uint32_t max_width = 0, max_height = 0;  // the largest display mode by area (0x0 without modes)
+};
+
+struct SlotFacts {
+    std::string designation;              // as recorded
+    std::optional<std::string> type;      // code text; absent for "Other"
+    std::optional<std::string> bus_width; // code text; absent for "Other"
+    std::string usage;                    // code text as it stands ("Available", "In use", ...)
+};
+
+struct DiskFacts {
+    std::int64_t size_bytes = 0;
+    std::optional<std::int32_t> buffer_bytes;  // absent for 0 or less
+    std::optional<std::string> vendor;         // absent when empty or a lone blank
+    std::string product;
+    std::optional<std::string> firmware;
+    std::optional<std::string> serial;         // trimmed
+};
+
+struct BatteryFacts {
+    std::string chemistry;                      // code text
+    std::optional<std::string> manufacture_date;
+};
+
+// ---- BIOS, operating system ---------------------------------------------------------------------------
+
+// At most one of the three forms is present.
+struct BiosFacts {
+    // The registry's BIOS key (NT family, Linux).
+    struct BiosKey {
+        std::optional<std::string> vendor, version, release_date;
+    };
+    // The older system key: the version as a list of texts, and the date.
+    struct SystemKey {
+        std::optional<std::vector<std::string>> version_texts;  // each run of zero bytes splits two texts
+        std::optional<std::string> date;
+    };
+    // The ROM (Windows 9x family): its texts, or absent when one of them could not be read.
+    struct Rom {
+        std::optional<std::vector<std::string>> texts;
+    };
+    std::optional<BiosKey> bios_key;
+    std::optional<SystemKey> system_key;
+    std::optional<Rom> rom;
+};
+
+struct LinuxSystemFacts {
+    std::string pretty_name;  // os-release PRETTY_NAME, up to the first zero
+    unsigned bits = 32;       // 64 for x86_64 and aarch64
+    std::string kernel;       // uname release, up to the first zero
+};
+
+struct OperatingSystemFacts {
+    std::optional<LinuxSystemFacts> linux_system;  // on Linux
+    std::string windows_description;               // otherwise: the Windows version as named
+    std::optional<CivilDate> install_date;         // full form, from the registry
+    bool wine = false;                             // a Windows host that is Wine
+};
+
+// ---- The whole report ---------------------------------------------------------------------------------
+
+struct ReportFacts {
+    std::string computer_name;  // up to the first zero
+    ReportForm form = ReportForm::Other;
+    // Full form only; absent in the others.
+    std::optional<ComputerFacts> computer;
+    std::optional<ProcessorFacts> processor;  // also absent without a processor structure
+    std::optional<MemoryFacts> memory;
+    std::optional<VideoFacts> video;          // also absent without a display adapter
+    std::vector<SlotFacts> slots;
+    std::vector<DiskFacts> disks;
+    std::optional<BatteryFacts> battery;
+    // The Windows 9x and the other form.
+    std::optional<Processor9xFacts> processor_9x;
+    BiosFacts bios;
+    OperatingSystemFacts os;
+};
+
+}  // namespace bw::report

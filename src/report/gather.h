@@ -1,0 +1,47 @@
+// Gathering: what the report states about a machine, read from its platform. One Gather per
+// section, and GatherReport for the whole report in the order the run reads the machine.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "report/facts.h"
+#include "report/processor_questions.h"
+
+namespace bw::smbios { class TSmbiosReader; }
+namespace bw::probes { struct tresults_dv; }
+
+namespace bw::report {
+
+// The whole report. The processor questions go to `processor` (the run's processor facade, bound to
+// this platform); the overload without one makes a facade of its own for the platform.
+ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& processor);
+ReportFacts GatherReport(platform::Platform& platform);
+
+// The form of the report, from the operating system's family (Linux takes the full form).
+ReportForm GatherForm(platform::OsVersionSource& os);
+
+// The sections of the full form, from the run's SMBIOS table.
+ComputerFacts GatherComputer(const smbios::TSmbiosReader& table);
+// Absent without a processor structure.
+std::optional<ProcessorFacts> GatherProcessor(const smbios::TSmbiosReader& table, ProcessorQuestions& processor);
+MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory);
+// Absent without a display adapter.
+std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry);
+std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
+std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks);
+// One disk's facts from its decoded record.
+DiskFacts GatherDisk(const probes::tresults_dv& record);
+std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
+
+// The Windows 9x processor listing; measures the clock exactly once.
+Processor9xFacts GatherProcessor9x(ProcessorQuestions& processor);
+
+// The BIOS in the form's way: registry (full), ROM (Windows 9x), none (other).
+BiosFacts GatherBios(platform::Platform& platform, ReportForm form);
+// The install date the registry records (full form).
+std::optional<CivilDate> GatherInstallDate(platform::Registry& registry);
+// The operating system's name and the Wine remark; the install date is left to GatherInstallDate.
+OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry);
+
+}  // namespace bw::report

@@ -1,0 +1,150 @@
+// The facts of the memory, video adapter, expansion slot, disk and battery sections.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "platform/c_text.h"
+#include "platform/reads.h"
+#include "probes/disks_info.h"
+#include "probes/memory_total.h"
+#include "report/gather.h"
+#include "report/registry_values.h"
+#include "report/text.h"
+#include "smbios/smbios_reader.h"
+
+namespace bw::report {
+namespace {
+
+// Modules this small come from old tables whose speed, width and serial fields are not worth printing.
+constexpr std::int32_t kDetailedModuleMB = 240;
+
+// The display-device record holds 128 characters of device text; every source is read as that
+// record is: up to the first zero, at most 128 characters.
+constexpr std::size_t kAdapterTextMax = 128;
+
+MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t size) {
+    MemoryModuleFacts module;
+    module.locator = std::string(d.DeviceLocatorText());
+    module.size_mb = size;
+    if (size > kDetailedModuleMB) {
+        MemoryModuleDetail detail;
+        if (d.DeviceSpeed() != 0) detail.speed_mhz = d.DeviceSpeed();
+        detail.data_width_bits = d.DataWidth();
+        const std::string s = Trim(d.SerialNumberText());
+        if (!s.empty() && !IsPlaceholder(s, {"n/a", "sern"})) detail.serial = s;
+        module.detail = detail;
+    }
+    const std::string maker = Trim(d.ManufacturerText());
+    if (!maker.empty() && !IsPlaceholder(maker, {"n/a", "anuf"})) module.manufacturer = maker;
+    const std::string part = Trim(d.PartNumberText());
+    if (!part.empty() && part != "&" && !IsPlaceholder(part, {"n/a", "artn"})) module.part_number = part;
+    return module;
+}
+
+// The video memory as the system assessment recorded it; absent when the key, the value or a
+// whole megabyte is missing.
+std::optional<std::uint32_t> VideoMemoryMb(platform::Registry& registry) {
+    try {
+        auto key = registry.OpenLocalMachine64(platform::reads::kWinSatKey);
+        if (!key) return std::nullopt;
+        auto bytes = RegDword(key->Value(platform::reads::kVideoMemorySize));
+        if (!bytes) return std::nullopt;
+        const std::uint32_t mb = *bytes >> 20;
+        if (mb == 0) return std::nullopt;
+        return mb;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
+    SlotFacts slot;
+    slot.designation = std::string(s.SlotDesignationText());
+    const std::string type(s.SlotTypeText());
+    if (!Contains(LowerAscii(type), "other")) slot.type = type;
+    const std::string width(s.SlotDataBusWidthText());
+    if (!Contains(LowerAscii(width), "other")) slot.bus_width = width;
+    slot.usage = std::string(s.CurrentUsageText());
+    return slot;
+}
+
+}  // namespace
+
+DiskFacts GatherDisk(const probes::tresults_dv& r) {
+    DiskFacts disk;
+    disk.size_bytes = r.disk_size;
+    // The buffer counts by its low 32 bits, as a signed number.
+    const auto buffer = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.buffer_size & 0xFFFFFFFF));
+    if (buffer > 0) disk.buffer_bytes = buffer;
+    if (!r.vendor_id.empty() && r.vendor_id != " ") disk.vendor = r.vendor_id;
+    disk.product = r.product_id;
+    if (!r.firmware_rev.empty()) disk.firmware = r.firmware_rev;
+    if (!r.serial_number.empty() && !Contains(r.serial_number, "ulem")) disk.serial = Trim(r.serial_number);
+    return disk;
+}
+
+MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory) {
+    MemoryFacts facts;
+    if (!table.HasPhysicalMemoryArrayInfo()) {
+        facts.total_mb = probes::TotalPhysicalMemoryMB(memory);
+        return facts;
+    }
+    facts.modules.emplace();
+    for (const auto& d : table.MemoryDeviceInfo()) {
+        const std::int32_t size = d.SizeMB();
+        if (size == 0) continue;  // an empty slot
+        facts.modules->push_back(Module(d, size));
+    }
+    return facts;
+}
+
+std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry) {
+    const auto adapter = display.AdapterName();
+    if (!adapter) return std::nullopt;
+    VideoFacts facts;
+    facts.adapter = std::string(platform::UpToNul(*adapter).substr(0, kAdapterTextMax));
+    facts.memory_mb = VideoMemoryMb(registry);
+    for (const auto& m : display.Modes()) {
+        if (std::uint64_t{m.width} * m.height > std::uint64_t{facts.max_width} * facts.max_height) {
+            facts.max_width = m.width;
+            facts.max_height = m.height;
+        }
+    }
+    return facts;
+}
+
+std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
+    std::vector<SlotFacts> slots;
+    if (!table.HasSystemSlotInfo()) return slots;
+    for (const auto& s : table.SystemSlotInfo()) {
+        try {
+            slots.push_back(Slot(s));
+        } catch (const std::exception&) {
+            // One slot that cannot be described leaves the others.
+        }
+    }
+    return slots;
+}
+
+std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access) {
+    probes::tresults_array_dv records;
+    probes::GetDisksInfo(access, records);
+    std::vector<DiskFacts> disks;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        probes::GetDiskIdentify(access, records, i);
+        disks.push_back(GatherDisk(records[i]));
+    }
+    return disks;
+}
+
+std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table) {
+    if (!table.HasBatteryInfo()) return std::nullopt;
+    const auto& b = table.BatteryInfo()[0];
+    BatteryFacts facts;
+    facts.chemistry = std::string(b.DeviceChemistryText());
+    const std::string date(b.ManufactureDateText());
+    if (!date.empty()) facts.manufacture_date = date;
+    return facts;
+}
+
+}  // namespace bw::report

@@ -1,0 +1,42 @@
+// The whole report's facts, read from the machine in the order the run has always read it.
+#include <memory>
+
+#include "cpu/facade.h"
+#include "platform/c_text.h"
+#include "report/gather.h"
+#include "smbios/smbios_reader.h"
+
+namespace bw::report {
+
+ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& processor) {
+    ReportFacts facts;
+    facts.computer_name = std::string(platform::UpToNul(platform.system.ComputerName()));
+    facts.form = GatherForm(platform.os);
+    if (facts.form == ReportForm::Full) {
+        // The table is read once; the facts keep copies of its texts, so it ends here.
+        const smbios::TSmbiosReader table(platform.smbios);
+        facts.computer = GatherComputer(table);
+        facts.processor = GatherProcessor(table, processor);
+        facts.memory = GatherMemory(table, platform.memory);
+        facts.video = GatherVideo(platform.display, platform.registry);
+        facts.slots = GatherSlots(table);
+        facts.disks = GatherDisks(platform.disks);
+        facts.battery = GatherBattery(table);
+    } else {
+        facts.processor_9x = GatherProcessor9x(processor);
+    }
+    facts.bios = GatherBios(platform, facts.form);
+    const std::optional<CivilDate> install_date =
+        facts.form == ReportForm::Full ? GatherInstallDate(platform.registry) : std::nullopt;
+    facts.os = GatherOperatingSystem(platform.os, platform.registry);
+    facts.os.install_date = install_date;
+    return facts;
+}
+
+ReportFacts GatherReport(platform::Platform& platform) {
+    const cpu::TCpuFacade facade(platform.cpu);
+    const auto processor = FacadeQuestions(facade);
+    return GatherReport(platform, *processor);
+}
+
+}  // namespace bw::report

@@ -1,0 +1,116 @@
+// The memory, video adapter, expansion slot, disk and battery sections in words.
+#include <cstdint>
+#include <string>
+
+#include "report/render.h"
+#include "report/text.h"
+#include "report/vocabulary.h"
+
+namespace bw::report {
+namespace {
+
+constexpr std::int64_t kGigabyteThreshold = 10'000'000'000;
+
+std::string ModuleLine(const MemoryModuleFacts& m, bool russian) {
+    std::string line = m.locator + ": " + Number(m.size_mb) + std::string(Say(Word::MB, russian));
+    if (m.detail) {
+        line += m.detail->speed_mhz ? "; " + Number(*m.detail->speed_mhz) + std::string(Say(Word::MHz, russian)) + "; "
+                                    : "; ";
+        line += Number(m.detail->data_width_bits) + " bits; ";
+    }
+    if (m.manufacturer) line += *m.manufacturer + " ";
+    if (m.part_number) line += *m.part_number;
+    if (m.detail && m.detail->serial) line += "; s/n " + *m.detail->serial;
+    return line + "." + "\r\n";
+}
+
+// The usage as the report says it: the code text in English; in Russian the two usual ones
+// translated and any other left out.
+std::string SlotUsage(const std::string& usage, bool russian) {
+    if (!russian) return usage;
+    if (usage == Say(Word::SlotAvailable, false)) return std::string(Say(Word::SlotAvailable, true));
+    if (usage == Say(Word::SlotInUse, false)) return std::string(Say(Word::SlotInUse, true));
+    return {};
+}
+
+std::string SlotLine(const SlotFacts& s, bool russian) {
+    std::string line = s.designation + ": ";
+    if (s.type) line += *s.type + " ";
+    if (s.bus_width) line += *s.bus_width + " ";
+    return line + SlotUsage(s.usage, russian);
+}
+
+std::string Capacity(std::int64_t bytes, bool russian) {
+    if (bytes < kGigabyteThreshold) return Number(bytes / 1'000'000) + std::string(Say(Word::MB, russian));
+    return Number(bytes / 1'000'000'000) + std::string(Say(Word::GB, russian));
+}
+
+std::string BufferPiece(std::int32_t b, bool russian) {
+    std::string out(Say(Word::Buffer, russian));
+    out += ' ';
+    if ((b >> 20) == 0) out += Number(b >> 10) + std::string(Say(Word::KB, russian));
+    else out += Number(b >> 20) + std::string(Say(Word::MB, russian));
+    return out;
+}
+
+}  // namespace
+
+void RenderMemory(std::string& out, const MemoryFacts& facts, const TextStyle& style) {
+    const bool ru = style.russian;
+    if (!facts.modules) {
+        out += "\r\n\r\n" + std::string(Say(Word::MemoryTotal, ru)) + Number(facts.total_mb.value_or(0)) +
+               std::string(Say(Word::MB, ru)) + "\r\n";
+        return;
+    }
+    const Word header = facts.modules->size() > 1 ? Word::MemoryModules : Word::MemoryModule;
+    out += "\r\n\r\n" + std::string(Say(header, ru)) + "\r\n";
+    for (const MemoryModuleFacts& m : *facts.modules) out += ModuleLine(m, ru);
+}
+
+void RenderVideo(std::string& out, const VideoFacts& facts, const TextStyle& style) {
+    const bool ru = style.russian;
+    out += "\r\n" + std::string(Say(Word::VideoAdapter, ru)) + " " + facts.adapter;
+    // The double blank before the unit becomes one in the report-wide space collapse.
+    if (facts.memory_mb)
+        out += "; " + std::string(Say(Word::VideoMemory, ru)) + Number(*facts.memory_mb) + " " +
+               std::string(Say(Word::MB, ru));
+    out += ".\r\n" + std::string(Say(Word::MaxResolution, ru)) + Number(facts.max_width) + "x" +
+           Number(facts.max_height) + ".";
+}
+
+void RenderSlots(std::string& out, const std::vector<SlotFacts>& slots, const TextStyle& style) {
+    if (slots.empty()) return;
+    out += "\r\n\r\n" + std::string(Say(Word::SystemSlots, style.russian)) + "\r\n";
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        out += SlotLine(slots[i], style.russian) + (i + 1 == slots.size() ? "." : ";\r\n");
+}
+
+std::string DiskLine(const DiskFacts& d, const TextStyle& style) {
+    std::string line = Capacity(d.size_bytes, style.russian);
+    if (d.buffer_bytes) line += BufferPiece(*d.buffer_bytes, style.russian);
+    line += "; ";
+    if (d.vendor) line += *d.vendor + " ";
+    line += d.product;
+    if (d.firmware) line += " " + *d.firmware;
+    if (d.serial) line += "; s/n " + *d.serial;
+    return line;
+}
+
+void RenderDisks(std::string& out, const std::vector<DiskFacts>& disks, const TextStyle& style) {
+    const std::size_t n = disks.size();
+    if (n == 0) return;
+    out += "\r\n\r\n";
+    out += Say(n > 1 ? Word::Disks : Word::Disk, style.russian);
+    out += "\r\n";
+    for (std::size_t i = 0; i < n; ++i) {
+        out += DiskLine(disks[i], style);
+        out += i + 1 < n ? ";\r\n" : ".";
+    }
+}
+
+void RenderBattery(std::string& out, const BatteryFacts& facts, const TextStyle& style) {
+    out += "\r\n\r\n" + std::string(Say(Word::Battery, style.russian)) + " " + facts.chemistry +
+           (facts.manufacture_date ? "; " + *facts.manufacture_date : std::string()) + ".";
+}
+
+}  // namespace bw::report

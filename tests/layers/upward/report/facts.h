@@ -1,0 +1,2 @@
+// Stands for the report's header in the planted tree.
+#pragma once
