@@ -36,14 +36,22 @@ copy="$scratch/repo"
 build="$copy/build/mutants"
 mkdir -p "$copy"
 ln -sfn "$(realpath "$repo/../shared")" "$scratch/shared"
-# Only files whose bytes differ are written, and written anew: a build after the last run sees
-# exactly what changed since, the file restored after the last fault included.
+# Only files whose bytes differ are written, and written anew, and files the repository no longer
+# holds are removed: a build after the last run sees exactly what changed since, the file restored
+# after the last fault included.
 (cd "$repo" && git ls-files -co --exclude-standard -z) | python3 -c '
 import os, shutil, sys
 src, dst = sys.argv[1], sys.argv[2]
-for name in sys.stdin.buffer.read().decode().split("\0"):
-    if not name or not os.path.isfile(os.path.join(src, name)):
-        continue
+names = {n for n in sys.stdin.buffer.read().decode().split("\0") if n and os.path.isfile(os.path.join(src, n))}
+# Files the repository no longer has go too: a globbed source left behind would still be built.
+for root, dirs, files in os.walk(dst):
+    if os.path.relpath(root, dst) == ".":
+        dirs[:] = [d for d in dirs if d != "build"]
+    for f in files:
+        rel = os.path.relpath(os.path.join(root, f), dst)
+        if rel not in names:
+            os.remove(os.path.join(root, f))
+for name in sorted(names):
     a, b = os.path.join(src, name), os.path.join(dst, name)
     data = open(a, "rb").read()
     if os.path.exists(b) and open(b, "rb").read() == data:
