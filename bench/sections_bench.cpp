@@ -48,7 +48,8 @@ void BM_HardwareSectionsPerMachine(benchmark::State& state) {
     platform::NullRom rom;
     platform::NullDisks disks;
     platform::NullOsVersion os;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os};
+    platform::NullProcessorTopology topology;
+    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const auto& reader : readers) {

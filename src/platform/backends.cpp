@@ -11,7 +11,7 @@ public:
         : backends_(std::move(b)),
           platform_{*backends_.system, *backends_.desktop, *backends_.smbios, *backends_.cpu,
                     *backends_.memory,  *backends_.display, *backends_.registry, *backends_.rom,
-                    *backends_.disks,   *backends_.os} {}
+                    *backends_.disks,   *backends_.os,       *backends_.topology} {}
     Platform& Get() override { return platform_; }
 
 private:
@@ -23,7 +23,7 @@ private:
 
 std::unique_ptr<PlatformHolder> HoldBackends(Backends b) {
     if (!b.system || !b.desktop || !b.smbios || !b.cpu || !b.memory || !b.display || !b.registry ||
-        !b.rom || !b.disks || !b.os)
+        !b.rom || !b.disks || !b.os || !b.topology)
         throw std::logic_error("platform backend missing");
     return std::make_unique<HeldBackends>(std::move(b));
 }

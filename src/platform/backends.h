@@ -20,10 +20,14 @@ struct Backends {
     std::unique_ptr<RomReader> rom;
     std::unique_ptr<DiskAccess> disks;
     std::unique_ptr<OsVersionSource> os;
+    std::unique_ptr<ProcessorTopologySource> topology;
 };
 
 // Bundles complete backends into a PlatformHolder.
 std::unique_ptr<PlatformHolder> HoldBackends(Backends backends);
+
+// The readings the live machine's backends share; empty where the host's backends share none.
+std::shared_ptr<SharedReadings> MakeSharedReadings(const NativeSettings& settings);
 
 // The live machine, per topic (implemented in linux/ or windows/); the settings reach the backends
 // that read files or hand up texts.
@@ -37,5 +41,6 @@ std::unique_ptr<Registry> MakeNativeRegistry(const NativeSettings& settings = {}
 std::unique_ptr<RomReader> MakeNativeRom();
 std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings& settings = {});
 std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings& settings = {});
+std::unique_ptr<ProcessorTopologySource> MakeNativeProcessorTopology(const NativeSettings& settings = {});
 
 }  // namespace bw::platform

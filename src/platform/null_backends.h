@@ -66,6 +66,11 @@ public:
     std::optional<LinuxRelease> Linux() override { return std::nullopt; }
 };
 
+class NullProcessorTopology : public ProcessorTopologySource {
+public:
+    std::optional<ProcessorTopology> Topology() override { return std::nullopt; }
+};
+
 }  // namespace bw::platform
 
 namespace bw::platform {
@@ -109,6 +114,7 @@ inline Backends InertBackends() {
     b.rom = std::make_unique<NullRom>();
     b.disks = std::make_unique<NullDisks>();
     b.os = std::make_unique<NullOsVersion>();
+    b.topology = std::make_unique<NullProcessorTopology>();
     return b;
 }
 

@@ -11,12 +11,15 @@
 #include "platform/display.h"
 #include "platform/memory_status.h"
 #include "platform/os_version.h"
+#include "platform/processor_topology.h"
 #include "platform/registry.h"
 #include "platform/rom.h"
 #include "platform/smbios_source.h"
 #include "platform/system.h"
 
 namespace bw::platform {
+
+class SharedReadings;
 
 struct Platform {
     SystemInfo& system;
@@ -29,6 +32,7 @@ struct Platform {
     RomReader& rom;
     DiskAccess& disks;
     OsVersionSource& os;
+    ProcessorTopologySource& topology;
 };
 
 // Owns the backend objects behind a Platform.
@@ -46,6 +50,10 @@ public:
 struct NativeSettings {
     std::string root = "/";
     AnsiCodePage text_code_page = AnsiCodePage::Windows1252;
+    // What several backends read of the host once and share within one platform (the display
+    // adapter, the kernel's names, the DMI identity files). MakeNativePlatform makes it for all of
+    // its backends; a backend made alone, without it, reads for itself.
+    std::shared_ptr<SharedReadings> shared = nullptr;
 };
 
 // The machine the program runs on.

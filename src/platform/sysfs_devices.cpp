@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -16,6 +17,8 @@ namespace {
 
 // A sysfs file is small; anything past this is not one of the files read here.
 constexpr std::size_t kMaxSysfsFile = 1 << 20;
+// pci.ids is some 1.3 MB and grows slowly; far past this it is not the database.
+constexpr std::size_t kMaxPciIds = std::size_t{64} << 20;
 
 std::optional<unsigned> ParseHex(std::string_view s) {
     if (s.starts_with("0x") || s.starts_with("0X")) s.remove_prefix(2);
@@ -58,25 +61,37 @@ std::string Hex4(unsigned v) {
     return std::string(4 - std::min<std::size_t>(4, s.size()), '0') + s;
 }
 
-std::string AdapterName(const fs::path& device, std::span<const fs::path> pci_ids_files) {
-    auto vendor_text = ReadText(device / "vendor");
-    auto device_text = ReadText(device / "device");
-    const auto vendor = vendor_text ? ParseHex(*vendor_text) : std::nullopt;
-    const auto product = device_text ? ParseHex(*device_text) : std::nullopt;
-    if (vendor && product) {
-        const unsigned vendor_id = *vendor, product_id = *product;
-        for (const auto& file : pci_ids_files) {
-            std::ifstream ids(file);
-            if (!ids) continue;
-            if (auto name = PciName(ids, vendor_id, product_id)) return *name;
-            break;  // the first database that opens decides
-        }
+std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
+    if (const auto pci = PciDeviceIds(device)) {
+        const auto [vendor_id, product_id] = *pci;
+        if (const auto& text = ids.Text())
+            if (auto name = PciName(*text, vendor_id, product_id)) return *name;
         return "PCI device " + Hex4(vendor_id) + ":" + Hex4(product_id);
     }
     std::error_code ec;
     auto driver = fs::read_symlink(device / "driver", ec);
     if (!ec && !driver.filename().empty()) return driver.filename().string();
     return "Display adapter";
+}
+
+// The file whole, up to `cap` bytes, in one read of the size it states; empty when it is no regular
+// file, cannot be read or is longer.
+std::optional<std::string> ReadCapped(const fs::path& file, std::size_t cap) {
+    std::error_code ec;
+    const auto stated = fs::file_size(file, ec);  // follows a link, and fails for all but a regular file
+    if (ec || stated > cap) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(static_cast<std::size_t>(stated), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+std::string_view Unpadded(std::string_view name) {
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    return name;
 }
 
 }  // namespace
@@ -95,33 +110,67 @@ std::optional<std::string> ReadText(const fs::path& file) {
     return text;
 }
 
-std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned device) {
-    std::optional<std::string> vendor_name;
-    std::string line;
-    while (std::getline(ids, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device) {
+    PciListing found;
+    std::size_t at = 0;
+    while (at < ids.size()) {
+        std::size_t end = ids.find('\n', at);
+        if (end == std::string_view::npos) end = ids.size();
+        std::string_view line = ids.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         if (line[0] != '\t') {
-            if (vendor_name) break;  // past the vendor's block
-            if (line.starts_with("C ")) break;  // the device classes follow the vendors
-            if (!IsHex4(line) || ParseHex(std::string_view(line).substr(0, 4)) != vendor) continue;
-            auto name = std::string_view(line).substr(4);
-            while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-            vendor_name = std::string(name);
+            if (found.vendor) break;             // past the vendor's block
+            if (line.starts_with("C ")) break;   // the device classes follow the vendors
+            if (!IsHex4(line) || ParseHex(line.substr(0, 4)) != vendor) continue;
+            found.vendor = std::string(Unpadded(line.substr(4)));
             continue;
         }
-        if (!vendor_name || line.size() < 2 || line[1] == '\t') continue;  // subsystem lines
-        auto rest = std::string_view(line).substr(1);
+        if (!found.vendor || line.size() < 2 || line[1] == '\t') continue;  // subsystem lines
+        const auto rest = line.substr(1);
         if (!IsHex4(rest) || ParseHex(rest.substr(0, 4)) != device) continue;
-        auto name = rest.substr(4);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        return *vendor_name + " " + std::string(name);
+        found.device = std::string(Unpadded(rest.substr(4)));
+        break;
     }
-    if (vendor_name) return *vendor_name + " device " + Hex4(device);
-    return std::nullopt;
+    return found;
 }
 
-std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, std::span<const fs::path> pci_ids_files) {
+std::optional<std::string> PciName(std::string_view ids, unsigned vendor, unsigned device) {
+    const PciListing found = PciLookup(ids, vendor, device);
+    if (!found.vendor) return std::nullopt;
+    if (found.device) return *found.vendor + " " + *found.device;
+    return *found.vendor + " device " + Hex4(device);
+}
+
+std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned device) {
+    const std::string text{std::istreambuf_iterator<char>(ids), std::istreambuf_iterator<char>()};
+    return PciName(std::string_view(text), vendor, device);
+}
+
+const std::optional<std::string>& PciIdsDatabase::Text() {
+    if (!read_) {
+        read_ = true;
+        for (const auto& file : files_)
+            if ((text_ = ReadCapped(file, kMaxPciIds))) break;  // the first database that opens decides
+    }
+    return text_;
+}
+
+std::vector<fs::path> PciIdsFiles(const fs::path& root) {
+    return {root / "usr/share/misc/pci.ids", root / "usr/share/hwdata/pci.ids"};
+}
+
+std::optional<std::pair<unsigned, unsigned>> PciDeviceIds(const fs::path& device) {
+    const auto vendor_text = ReadText(device / "vendor");
+    const auto device_text = ReadText(device / "device");
+    const auto vendor = vendor_text ? ParseHex(*vendor_text) : std::nullopt;
+    const auto product = device_text ? ParseHex(*device_text) : std::nullopt;
+    if (!vendor || !product) return std::nullopt;
+    return std::pair{*vendor, *product};
+}
+
+std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, PciIdsDatabase& ids) {
     std::error_code ec;
     std::vector<std::pair<unsigned, std::string>> cards;
     std::vector<std::string> entries;
@@ -136,7 +185,7 @@ std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, std::span<c
         const fs::path device = drm_class / card / "device";
         if (!fs::exists(device, ec)) continue;
         DrmAdapter adapter;
-        adapter.name = AdapterName(device, pci_ids_files);
+        adapter.name = AdapterName(device, ids);
         const std::string prefix = card + "-";
         for (const auto& entry : entries) {
             if (!entry.starts_with(prefix)) continue;
@@ -159,13 +208,32 @@ std::optional<DrmAdapter> FirstDrmAdapter(const fs::path& drm_class, std::span<c
     return std::nullopt;
 }
 
-std::map<std::string, RegValue> DmiBiosValues(const fs::path& dmi_id, AnsiCodePage code_page) {
+std::optional<DrmAdapter> FirstPciDisplay(const fs::path& pci_devices, PciIdsDatabase& ids) {
+    constexpr unsigned kDisplayClass = 0x03;
+    std::error_code ec;
+    std::vector<std::string> addresses;
+    for (fs::directory_iterator it(pci_devices, ec), end; !ec && it != end; it.increment(ec))
+        addresses.push_back(it->path().filename().string());
+    std::sort(addresses.begin(), addresses.end());
+    for (const auto& address : addresses) {
+        const fs::path device = pci_devices / address;
+        const auto class_text = ReadText(device / "class");
+        const auto code = class_text ? ParseHex(*class_text) : std::nullopt;
+        if (!code || (*code >> 16) != kDisplayClass) continue;
+        DrmAdapter adapter;
+        adapter.name = AdapterName(device, ids);
+        return adapter;
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, RegValue> DmiBiosValues(const IdentityFile& file, AnsiCodePage code_page) {
     static constexpr std::pair<std::string_view, const char*> kFiles[] = {{reads::kBiosVendor, "bios_vendor"},
                                                                           {reads::kBiosVersion, "bios_version"},
                                                                           {reads::kBiosReleaseDate, "bios_date"}};
     std::map<std::string, RegValue> values;
-    for (const auto& [value, file] : kFiles)
-        if (auto text = ReadText(dmi_id / file)) values[std::string(value)] = TextValue(Utf8ToAnsi(*text, code_page));
+    for (const auto& [value, name] : kFiles)
+        if (auto text = file(name)) values[std::string(value)] = TextValue(Utf8ToAnsi(*text, code_page));
     return values;
 }
 

@@ -1,12 +1,13 @@
 // Linux's device answers as they stand in sysfs, read with plain file access so that the walk can be
-// tried on a copied tree: the first DRM display adapter and the firmware's BIOS texts.
+// tried on a copied tree: the display adapter (the first DRM adapter, else the first PCI display
+// controller), the PCI ids database that names devices, and the firmware's BIOS texts.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,50 @@ struct DrmAdapter {
 // The file's text without its trailing line break; empty when it cannot be read.
 std::optional<std::string> ReadText(const std::filesystem::path& file);
 
-// "<vendor> <device>" from a pci.ids stream; empty when the vendor is not listed.
+// What pci.ids lists of one device: its vendor's name, and the device's own where it is listed.
+struct PciListing {
+    std::optional<std::string> vendor, device;
+};
+PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device);
+
+// "<vendor> <device>" from a pci.ids text ("<vendor> device <id>" for a device the vendor's block
+// does not list); empty when the vendor is not listed.
+std::optional<std::string> PciName(std::string_view ids, unsigned vendor, unsigned device);
 std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned device);
 
-// The lowest-numbered cardN under drm_class (normally /sys/class/drm) that has a device.
-std::optional<DrmAdapter> FirstDrmAdapter(const std::filesystem::path& drm_class,
-                                          std::span<const std::filesystem::path> pci_ids_files);
+// The PCI id database, read from the first of its files that opens, when first asked and once.
+class PciIdsDatabase {
+public:
+    explicit PciIdsDatabase(std::vector<std::filesystem::path> files) : files_(std::move(files)) {}
+    // Empty when no file opens; the database then names nothing.
+    const std::optional<std::string>& Text();
 
-// BIOSVendor, BIOSVersion, BIOSReleaseDate as text values, from the dmi id folder
+private:
+    std::vector<std::filesystem::path> files_;
+    bool read_ = false;
+    std::optional<std::string> text_;
+};
+
+// Where pci.ids stands below a root: Debian's pci.ids package puts it under misc (hwdata only links
+// to it there); other distributions' hwdata keeps the file itself.
+std::vector<std::filesystem::path> PciIdsFiles(const std::filesystem::path& root);
+
+// A PCI device's vendor and device numbers from its sysfs folder; empty when either is unreadable.
+std::optional<std::pair<unsigned, unsigned>> PciDeviceIds(const std::filesystem::path& device);
+
+// The lowest-numbered cardN under drm_class (normally /sys/class/drm) that has a device.
+std::optional<DrmAdapter> FirstDrmAdapter(const std::filesystem::path& drm_class, PciIdsDatabase& ids);
+
+// The first device of class 0x03xxxx (display controller) under pci_devices (normally
+// /sys/bus/pci/devices), in address order: named, without modes or memory.
+std::optional<DrmAdapter> FirstPciDisplay(const std::filesystem::path& pci_devices, PciIdsDatabase& ids);
+
+// A DMI identity file's text by name ("bios_vendor"), empty when it cannot be read.
+using IdentityFile = std::function<std::optional<std::string>(std::string_view name)>;
+
+// BIOSVendor, BIOSVersion, BIOSReleaseDate as text values, from the DMI identity files
 // (normally /sys/class/dmi/id); only the files that can be read, their UTF-8 in the code page.
-std::map<std::string, RegValue> DmiBiosValues(const std::filesystem::path& dmi_id, AnsiCodePage code_page);
+std::map<std::string, RegValue> DmiBiosValues(const IdentityFile& file, AnsiCodePage code_page);
 
 // A text value as the registry holds it: the bytes and one terminating zero.
 RegValue TextValue(std::string_view text);

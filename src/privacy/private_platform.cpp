@@ -188,7 +188,8 @@ public:
                     registry_,
                     inner_->Get().rom,
                     disks_,
-                    os_} {}
+                    os_,
+                    inner_->Get().topology} {}
     Platform& Get() override { return platform_; }
 
 private:

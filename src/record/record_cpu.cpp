@@ -55,6 +55,7 @@ void RecordCpu(platform::Platform& live, Machine& out) {
     // clock measures such a figure back exactly, so a snapshot of a snapshot stays the same.
     const double mhz = std::round(cpu::MeasureMhzTimeCritical(cpu) * 100.0) / 100.0;
     out.json.processors = ProcessorsRecord{count, mhz};
+    out.json.processor_topology = live.topology.Topology();
 }
 
 }  // namespace bw::record

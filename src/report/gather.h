@@ -25,6 +25,10 @@ ReportForm GatherForm(platform::OsVersionSource& os);
 ComputerFacts GatherComputer(const smbios::TSmbiosReader& table);
 // Absent without a processor structure.
 std::optional<ProcessorFacts> GatherProcessor(const smbios::TSmbiosReader& table, ProcessorQuestions& processor);
+// The same section from what the kernel states where the table has no processor structure: what a
+// processor structure of these figures would give, the core line always (no table version holds it
+// back), the nominal clock or else the measured one (measured once), no serial.
+ProcessorFacts GatherKernelProcessor(const platform::ProcessorTopology& kernel, ProcessorQuestions& processor);
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory);
 // Absent without a display adapter.
 std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry);

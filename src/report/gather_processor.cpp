@@ -1,5 +1,6 @@
 // The processor section's facts: the full form from the first SMBIOS processor structure and its
 // cache links with the processor identification's name; the Windows 9x form from CPUID alone.
+#include <algorithm>
 #include <string_view>
 
 #include "cpu/vendor.h"
@@ -43,6 +44,23 @@ std::optional<ProcessorFacts> GatherProcessor(const smbios::TSmbiosReader& table
     const std::string_view serial = p.SerialNumberText();
     if (!Trim(LowerAscii(serial)).empty() && !IsPlaceholder(serial, {"fill", "none", "n/a"}))
         facts.serial = std::string(serial);  // as delivered, untrimmed
+    return facts;
+}
+
+ProcessorFacts GatherKernelProcessor(const platform::ProcessorTopology& kernel, ProcessorQuestions& processor) {
+    const auto size = [](std::uint32_t kb) -> std::optional<std::int64_t> {
+        if (kb == 0) return std::nullopt;  // as a cache handle of 0: no such cache
+        return kb;
+    };
+    ProcessorFacts facts;
+    facts.packages = std::max(kernel.packages, 1u);
+    facts.name = processor.Name();
+    // Never the momentary clock of an idle core: the nominal one, else one measurement, normalised.
+    facts.current_speed_mhz = kernel.base_mhz ? *kernel.base_mhz : processor.SpeedMhz();
+    if (kernel.cores > 0) facts.cores = CoreFacts{.cores = kernel.cores, .cores_enabled = kernel.cores, .threads = kernel.threads};
+    facts.l1_cache_kb = size(kernel.l1_kb);
+    facts.l2_cache_kb = size(kernel.l2_kb);
+    facts.l3_cache_kb = size(kernel.l3_kb);
     return facts;
 }
 

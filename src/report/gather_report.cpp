@@ -17,6 +17,10 @@ ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& proce
         const smbios::TSmbiosReader table(platform.smbios);
         facts.computer = GatherComputer(table);
         facts.processor = GatherProcessor(table, processor);
+        // Where the table describes no processor (the DMI identity files, a machine without
+        // tables), what the kernel states stands in; the Windows platform states nothing.
+        if (!facts.processor)
+            if (const auto kernel = platform.topology.Topology()) facts.processor = GatherKernelProcessor(*kernel, processor);
         facts.memory = GatherMemory(table, platform.memory);
         facts.video = GatherVideo(platform.display, platform.registry);
         facts.slots = GatherSlots(table);

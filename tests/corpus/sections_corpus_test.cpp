@@ -60,7 +60,8 @@ TEST(SectionsCorpus, EveryTableComposesInBothLanguages) {
     platform::NullRom rom;
     platform::NullDisks disks;
     platform::NullOsVersion os;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os};
+    platform::NullProcessorTopology topology;
+    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
 
     int tables = 0, with_slots = 0;
     for (const auto& dir : fs::directory_iterator(fs::path(BW_SHARED_DIR) / "corpus" / "smbios")) {

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static platform::NullRom rom;
     static platform::NullDisks disks;
     static platform::NullOsVersion os;
-    static platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os};
+    static platform::NullProcessorTopology topology;
+    static platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
 
     const smbios::TSmbiosReader reader{std::span<const std::uint8_t>(data, size)};
     for (bool russian : {false, true}) {

@@ -1,11 +1,14 @@
 // The Linux backend over a made-up root: the files an ordinary user can read of a laptop and its
 // disks, and the report composed from them.
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +17,7 @@
 #include "platform/null_backends.h"
 #include "report/run_sequence.h"
 #include "unit/support/as_ordinary_user.h"
+#include "unit/support/kernel_cpu_files.h"
 #include "unit/support/temp_folder.h"
 
 namespace bw::platform {
@@ -44,13 +48,35 @@ protected:
         for (const auto& [name, text] : files) Write(fs::path("sys/class/dmi/id") / name, text + "\n", name.ends_with("serial"));
     }
 
+    void Link(const fs::path& relative, const fs::path& target) {
+        fs::create_directories((root_ / relative).parent_path());
+        fs::create_symlink(target, root_ / relative);
+    }
+
+    // A PCI function below the root, with its bus link as the kernel makes it.
+    void PciFunction(const std::string& address, const std::string& vendor, const std::string& device,
+                     const std::string& class_code) {
+        const fs::path folder = fs::path("sys/devices/pci0000:00") / address;
+        Write(folder / "vendor", vendor + "\n");
+        Write(folder / "device", device + "\n");
+        Write(folder / "class", class_code + "\n");
+        fs::create_directories(root_ / "sys/bus/pci/devices");
+        Link(folder / "subsystem", "../../../bus/pci");
+        Link(fs::path("sys/bus/pci/devices") / address, fs::path("../../../devices/pci0000:00") / address);
+    }
+
+    // The backends of one platform under the made-up root, sharing their readings as the live
+    // platform's do.
     Backends LinuxBackends(AnsiCodePage code_page) {
-        const NativeSettings settings{root_.string(), code_page};
+        NativeSettings settings{root_.string(), code_page};
+        settings.shared = MakeSharedReadings(settings);
         Backends b = InertBackends();
         b.smbios = MakeNativeSmbiosSource(settings);
         b.registry = MakeNativeRegistry(settings);
+        b.display = MakeNativeDisplay(settings);
         b.disks = MakeNativeDisks(settings);
         b.os = MakeNativeOsVersion(settings);
+        b.topology = MakeNativeProcessorTopology(settings);
         return b;
     }
 
@@ -72,6 +98,12 @@ TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAnd
     Write("sys/firmware/dmi/tables/DMI", std::string(16, '\0'), true);
     WriteDmiId(kLaptop);
     Write("etc/os-release", "NAME=Debian\nPRETTY_NAME=\"D\xC3\xA9" "bian GNU/Linux 13 (trixie)\"\n");
+    // The identity files describe no processor: the kernel's files, which every user reads, do.
+    const testing::KernelMachine laptop{.packages = 1, .cores = 4, .threads_per_core = 2,
+                                        .caches = {{1, "Data", "32K", 1}, {1, "Instruction", "32K", 1},
+                                                   {2, "Unified", "256K", 1}, {3, "Unified", "8M", 0}},
+                                        .base_khz = 1800000};
+    for (const auto& [name, text] : testing::KernelCpuFiles(laptop)) Write(fs::path("sys/devices/system/cpu") / name, text);
 
     auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
     std::string report, note;
@@ -89,8 +121,12 @@ TEST_F(LinuxTree, WithoutTheFirmwareTableTheIdentityFilesMakeTheComputerLinesAnd
     EXPECT_EQ(report.find("s/n"), std::string::npos) << report;
     EXPECT_EQ(report.find("PF1ABCDE"), std::string::npos);
     // The board line stands beside the socket sentence, which needs a processor structure: the
-    // identity files describe none.
+    // identity files describe none, and the kernel's figures make no board sentence.
     EXPECT_EQ(report.find("Base Board"), std::string::npos) << report;
+    EXPECT_NE(report.find(" at 1800 MHz.\r\nCore count: 4; cores enabled: 4; threads count: 8.\r\n"
+                          "L1 Cache: 256 KB. L2 Cache: 1024 KB. L3 Cache: 8192 KB.\r\n\r\nMEMORY"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(LinuxTree, AReadableTableIsTakenAsItStandsAndTheIdentityFilesAreNotRead) {
@@ -278,6 +314,123 @@ TEST(FirmwareTable, EachRefusalSaysWhatItMeans) {
         EXPECT_EQ(r.needs_root, c.needs_root) << c.error;
         EXPECT_EQ(r.note, c.note) << c.error;
     }
+}
+
+const char* kPciIds =
+    "1af4  Red Hat, Inc.\n"
+    "\t1041  Virtio 1.0 network device\n"
+    "\t1042  Virtio 1.0 block device\n"
+    "8086  Intel Corporation\n"
+    "\t46a6  Alder Lake-P GT2 [Iris Xe Graphics]\n"
+    "\t7d55  Meteor Lake-P [Intel Arc Graphics]\n";
+
+TEST_F(LinuxTree, AVirtioDiskIsNamedFromThePciFunctionItHangsOff) {
+    Write("usr/share/misc/pci.ids", kPciIds);
+    PciFunction("0000:00:02.0", "0x1af4", "0x1042", "0x018000");
+    PciFunction("0000:00:03.0", "0x1af4", "0x1001", "0x010000");  // a block device the database does not list
+    Write("sys/devices/pci0000:00/0000:00:02.0/virtio1/vendor", "0x1af4\n");
+    Write("sys/devices/pci0000:00/0000:00:03.0/virtio2/vendor", "0x1af4\n");
+    Write("sys/block/vda/size", "536870912\n");
+    Write("sys/block/vda/serial", "overlayblk\n");
+    Link("sys/block/vda/device", "../../devices/pci0000:00/0000:00:02.0/virtio1");
+    Write("sys/block/vdb/size", "2097152\n");
+    Link("sys/block/vdb/device", "../../devices/pci0000:00/0000:00:03.0/virtio2");
+    // A disk whose driver names it keeps the driver's name, whatever its PCI function is called.
+    Write("sys/block/vdc/size", "2097152\n");
+    Write("sys/devices/pci0000:00/0000:00:02.0/virtio3/model", "QEMU HARDDISK\n");
+    Link("sys/block/vdc/device", "../../devices/pci0000:00/0000:00:02.0/virtio3");
+
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    const std::string report = report::ComposeReport(holder->Get(), false);
+    EXPECT_NE(report.find("\r\n\r\nDISKS\r\n"
+                          "274 GB; Virtio 1.0 block device; s/n overlayblk;\r\n"
+                          "1073 MB; ;\r\n"
+                          "1073 MB; QEMU HARDDISK.\r\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST_F(LinuxTree, TheDisplayIsReadUnderTheRoot) {
+    struct Case {
+        const char* what;
+        std::function<void()> lay_down;
+        std::optional<std::string> section;  // empty: no video section
+    } cases[] = {
+        {"a DRM card with modes on a connected connector, and its video memory",
+         [this] {
+             PciFunction("0000:00:02.0", "0x8086", "0x46a6", "0x030000");
+             Link("sys/class/drm/card0/device", "../../../devices/pci0000:00/0000:00:02.0");
+             Write("sys/class/drm/card0-eDP-1/status", "connected\n");
+             Write("sys/class/drm/card0-eDP-1/modes", "1920x1200\n2560x1600\n");
+             Write("sys/devices/pci0000:00/0000:00:02.0/mem_info_vram_total", "536870912\n");
+         },
+         "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]; memory 512 MB.\r\n"
+         "Max. resolution of current display is 2560x1600."},
+        {"a DRM card without modes: the resolution the section gives for none",
+         [this] {
+             PciFunction("0000:00:02.0", "0x8086", "0x7d55", "0x030000");
+             Link("sys/class/drm/card0/device", "../../../devices/pci0000:00/0000:00:02.0");
+             Write("sys/class/drm/card0-DP-1/status", "disconnected\n");
+             Write("sys/class/drm/card0-DP-1/modes", "3840x2160\n");
+         },
+         "VIDEO ADAPTER Intel Corporation Meteor Lake-P [Intel Arc Graphics].\r\n"
+         "Max. resolution of current display is 0x0."},
+        {"a PCI display controller without a DRM device, after a function of another class",
+         [this] {
+             PciFunction("0000:00:01.0", "0x1af4", "0x1041", "0x020000");
+             PciFunction("0000:00:02.0", "0x8086", "0x46a6", "0x030000");
+             Write("sys/devices/pci0000:00/0000:00:02.0/mem_info_vram_total", "536870912\n");
+         },
+         "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics].\r\n"
+         "Max. resolution of current display is 0x0."},
+        {"no display controller at all", [this] { PciFunction("0000:00:01.0", "0x1af4", "0x1041", "0x020000"); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(root_)) fs::remove_all(entry.path());
+        Write("usr/share/misc/pci.ids", kPciIds);
+        c.lay_down();
+        auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+        const std::string report = report::ComposeReport(holder->Get(), false);
+        if (c.section)
+            EXPECT_NE(report.find("\r\n" + *c.section + "\r\n"), std::string::npos) << report;
+        else
+            EXPECT_EQ(report.find("VIDEO"), std::string::npos) << report;
+    }
+}
+
+TEST_F(LinuxTree, AnIdentityFileThatIsNoRegularFileIsNotRead) {
+    WriteDmiId({{"sys_vendor", "Acme"}, {"product_name", "Rocket"}});
+    ASSERT_EQ(::mkfifo((root_ / "sys/class/dmi/id/product_version").c_str(), 0644), 0);  // would hold a reader
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    const std::string report = report::ComposeReport(holder->Get(), false);
+    EXPECT_NE(report.find("\r\nAcme Rocket\r\n"), std::string::npos) << report;
+}
+
+TEST_F(LinuxTree, TheKernelsProcessorFilesUnderTheRoot) {
+    const testing::KernelMachine machine{.packages = 2,
+                                         .cores = 4,
+                                         .threads_per_core = 2,
+                                         .caches = {{1, "Data", "32K", 1}, {1, "Instruction", "32K", 1},
+                                                    {2, "Unified", "1024K", 1}, {3, "Unified", "8192K", 0}},
+                                         .base_khz = 3000000};
+    for (const auto& [name, text] : testing::KernelCpuFiles(machine)) Write(fs::path("sys/devices/system/cpu") / name, text);
+    const ProcessorTopology expected{.packages = 2, .cores = 4, .threads = 8, .l1_kb = 256, .l2_kb = 4096,
+                                     .l3_kb = 8192, .base_mhz = 3000};
+    {
+        const auto source = MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252});
+        EXPECT_EQ(source->Topology(), expected);
+    }
+    // A file that is no regular file is not read (a FIFO would hold the run), and states nothing.
+    fs::remove(root_ / "sys/devices/system/cpu/cpu0/cpufreq/base_frequency");
+    ASSERT_EQ(::mkfifo((root_ / "sys/devices/system/cpu/cpu0/cpufreq/base_frequency").c_str(), 0644), 0);
+    ProcessorTopology without_clock = expected;
+    without_clock.base_mhz.reset();
+    EXPECT_EQ(MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252})->Topology(), without_clock);
+    // Without the processor folder the kernel states nothing.
+    fs::remove_all(root_ / "sys/devices/system/cpu");
+    EXPECT_FALSE(MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252})->Topology());
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <span>
 
 #include "platform/backends.h"
 #include "platform/linux/ata_pass_through.h"
+#include "platform/linux/shared_readings_linux.h"
 #include "platform/storage_descriptor.h"
 
 namespace bw::platform {
@@ -74,6 +76,18 @@ std::optional<std::vector<std::uint8_t>> AtaPageIdentify(const fs::path& device)
     return std::vector<std::uint8_t>(page->begin() + kAtaPageIdentifyAt, page->end());
 }
 
+// A disk whose driver names no model (virtio) hangs off a PCI function: its name in the PCI ids
+// database stands for the model ("Virtio 1.0 block device").
+std::optional<std::string> PciModel(const fs::path& device, sysfs::PciIdsDatabase& pci_ids) {
+    const fs::path function = device / "..";
+    std::error_code ec;
+    if (fs::read_symlink(function / "subsystem", ec).filename() != "pci" || ec) return std::nullopt;
+    const auto ids = sysfs::PciDeviceIds(function);
+    const auto& text = pci_ids.Text();
+    if (!ids || !text) return std::nullopt;
+    return sysfs::PciLookup(*text, ids->first, ids->second).device;
+}
+
 std::vector<std::string> WholeDisks(const fs::path& block) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -98,7 +112,8 @@ std::vector<std::string> WholeDisks(const fs::path& block) {
 
 class LinuxDrive final : public PhysicalDrive {
 public:
-    LinuxDrive(fs::path base, AnsiCodePage code_page) : base_(std::move(base)), code_page_(code_page) {}
+    LinuxDrive(fs::path base, AnsiCodePage code_page, std::shared_ptr<SharedReadings> shared)
+        : base_(std::move(base)), code_page_(code_page), shared_(std::move(shared)) {}
 
     std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
         const fs::path device = base_ / "device";
@@ -110,7 +125,9 @@ public:
         // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
         auto vendor = Text(ReadSysfs(device / "vendor"));
         if (vendor && vendor->starts_with("0x")) vendor.reset();
-        return BuildDescriptor(removable, vendor, Text(FirstOf(base_, kModelFiles)),
+        auto model = FirstOf(base_, kModelFiles);
+        if (!model) model = PciModel(device, shared_->PciIds());
+        return BuildDescriptor(removable, vendor, Text(model),
                                Text(FirstOf(base_, kRevisionFiles)), serial);
     }
 
@@ -130,6 +147,7 @@ private:
 
     fs::path base_;
     AnsiCodePage code_page_;
+    std::shared_ptr<SharedReadings> shared_;
 };
 
 class LinuxDisks final : public DiskAccess {
@@ -138,11 +156,12 @@ public:
         : block_(fs::path(settings.root) / "sys/block"),
           dev_(fs::path(settings.root) / "dev"),
           code_page_(settings.text_code_page),
+          shared_(SharedOf(settings)),
           names_(WholeDisks(block_)) {}
 
     std::unique_ptr<PhysicalDrive> Open(unsigned number) override {
         if (number >= names_.size()) return nullptr;
-        return std::make_unique<LinuxDrive>(block_ / names_[number], code_page_);
+        return std::make_unique<LinuxDrive>(block_ / names_[number], code_page_, shared_);
     }
 
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
@@ -154,6 +173,7 @@ public:
 private:
     const fs::path block_, dev_;
     const AnsiCodePage code_page_;
+    const std::shared_ptr<SharedReadings> shared_;
     const std::vector<std::string> names_;
 };
 

@@ -1,32 +1,35 @@
-// The display adapter and its modes on Linux, from the DRM devices.
+// The display adapter and its modes on Linux: the first DRM adapter with its connected connectors'
+// modes, else the first PCI display controller, named from the PCI ids database.
 #include "platform/backends.h"
-#include "platform/linux/drm_adapter_linux.h"
+#include "platform/linux/shared_readings_linux.h"
 
 namespace bw::platform {
 namespace {
 
 class LinuxDisplay final : public DisplaySource {
 public:
-    explicit LinuxDisplay(AnsiCodePage code_page) : code_page_(code_page) {}
+    explicit LinuxDisplay(const NativeSettings& settings)
+        : shared_(SharedOf(settings)), code_page_(settings.text_code_page) {}
 
     // The PCI ids database is UTF-8.
     std::optional<std::string> AdapterName() override {
-        if (const auto& a = CachedDrmAdapter()) return Utf8ToAnsi(a->name, code_page_);
+        if (const auto& a = shared_->DisplayAdapter()) return Utf8ToAnsi(a->name, code_page_);
         return std::nullopt;
     }
     std::vector<DisplayMode> Modes() override {
-        if (const auto& a = CachedDrmAdapter()) return a->modes;
+        if (const auto& a = shared_->DisplayAdapter()) return a->modes;
         return {};
     }
 
 private:
+    const std::shared_ptr<SharedReadings> shared_;
     const AnsiCodePage code_page_;
 };
 
 }  // namespace
 
 std::unique_ptr<DisplaySource> MakeNativeDisplay(const NativeSettings& settings) {
-    return std::make_unique<LinuxDisplay>(settings.text_code_page);
+    return std::make_unique<LinuxDisplay>(settings);
 }
 
 }  // namespace bw::platform

@@ -6,15 +6,13 @@
 #include <map>
 
 #include "platform/backends.h"
-#include "platform/linux/drm_adapter_linux.h"
+#include "platform/linux/shared_readings_linux.h"
 #include "platform/reads.h"
 #include "platform/registry_map.h"
 #include "platform/sysfs_devices.h"
 
 namespace bw::platform {
 namespace {
-
-constexpr const char* kDmiId = "sys/class/dmi/id";
 
 // The registry compares key paths without regard to letter case.
 bool IsKey(std::string_view path, std::string_view key) {
@@ -35,13 +33,13 @@ std::optional<std::uint32_t> RootBirthTime(const std::filesystem::path& root) {
 class LinuxRegistry final : public Registry {
 public:
     explicit LinuxRegistry(const NativeSettings& settings)
-        : root_(settings.root), dmi_id_(std::filesystem::path(settings.root) / kDmiId), code_page_(settings.text_code_page) {}
+        : root_(settings.root), shared_(SharedOf(settings)), code_page_(settings.text_code_page) {}
 
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
         if (IsKey(path, reads::kBiosKey)) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(dmi_id_, ec)) return nullptr;
-            return std::make_unique<MapRegistryKey>(sysfs::DmiBiosValues(dmi_id_, code_page_));
+            if (!shared_->HasDmiIdentityFolder()) return nullptr;
+            return std::make_unique<MapRegistryKey>(sysfs::DmiBiosValues(
+                [this](std::string_view name) { return shared_->DmiIdentityFile(name); }, code_page_));
         }
         if (IsKey(path, reads::kCurrentVersionKey)) {
             RegistryValues v;
@@ -49,7 +47,7 @@ public:
             return std::make_unique<MapRegistryKey>(std::move(v));
         }
         if (IsKey(path, reads::kWinSatKey)) {
-            const auto& adapter = CachedDrmAdapter();
+            const auto& adapter = shared_->DisplayAdapter();
             if (!adapter || !adapter->vram_bytes) return nullptr;
             // The value is 32-bit; larger memories read as the largest figure it can hold.
             auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*adapter->vram_bytes, 0xFFFFFFFFu));
@@ -59,7 +57,8 @@ public:
     }
 
 private:
-    const std::filesystem::path root_, dmi_id_;
+    const std::filesystem::path root_;
+    const std::shared_ptr<SharedReadings> shared_;
     const AnsiCodePage code_page_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/dmi_identity.h"
 #include "platform/linux/fd.h"
 #include "platform/linux/firmware_table_refusal.h"
+#include "platform/linux/shared_readings_linux.h"
 #include "platform/smbios_raw_block.h"
 #include "platform/sysfs_devices.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr const char* kEntryPointPath = "sys/firmware/dmi/tables/smbios_entry_point";
 constexpr const char* kTablePath = "sys/firmware/dmi/tables/DMI";
-constexpr const char* kDmiIdPath = "sys/class/dmi/id";
 constexpr const char* kIdentityNote = "using the system's DMI identity files";
 
 struct FileRead {
@@ -59,7 +59,7 @@ public:
     explicit LinuxSmbiosSource(const NativeSettings& settings)
         : entry_point_((std::filesystem::path(settings.root) / kEntryPointPath).string()),
           table_((std::filesystem::path(settings.root) / kTablePath).string()),
-          dmi_id_(std::filesystem::path(settings.root) / kDmiIdPath),
+          shared_(SharedOf(settings)),
           code_page_(settings.text_code_page) {}
 
     std::optional<std::vector<std::uint8_t>> RawTable() override {
@@ -67,7 +67,7 @@ public:
         denied_ = false;
         if (auto table = FirmwareTable()) return table;
         auto identity = RawBlockFromDmiIdentity([this](std::string_view name) -> std::optional<std::string> {
-            auto text = sysfs::ReadText(dmi_id_ / name);
+            auto text = shared_->DmiIdentityFile(name);
             if (!text) return std::nullopt;
             return Utf8ToAnsi(*text, code_page_);
         });
@@ -101,7 +101,7 @@ private:
     }
 
     const std::string entry_point_, table_;
-    const std::filesystem::path dmi_id_;
+    const std::shared_ptr<SharedReadings> shared_;
     const AnsiCodePage code_page_;
     std::string note_;
     bool denied_ = false;

@@ -1,10 +1,8 @@
 // The host system on Linux: host name, and the locale derived from the POSIX locale variables.
-#include <unistd.h>
-
-#include <array>
 #include <cstdlib>
 
 #include "platform/backends.h"
+#include "platform/linux/shared_readings_linux.h"
 #include "platform/posix_locale.h"
 
 namespace bw::platform {
@@ -17,8 +15,9 @@ class LinuxSystemInfo final : public SystemInfo {
 public:
     // The locale is captured once, at start, like the user default locale of Windows. It decides the
     // report language, so it is the messages locale.
-    explicit LinuxSystemInfo(AnsiCodePage code_page)
-        : code_page_(code_page),
+    explicit LinuxSystemInfo(const NativeSettings& settings)
+        : shared_(SharedOf(settings)),
+          code_page_(settings.text_code_page),
           lcid_(LcidOfPosixLocale(
               EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
@@ -27,15 +26,17 @@ public:
         if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
         return name;
     }
+    // The host name is the kernel's node name, which the operating-system line's uname also gives.
     std::string HostName() override {
-        std::array<char, 256> buffer{};
-        if (gethostname(buffer.data(), buffer.size() - 1) != 0) return {};
-        return Utf8ToAnsi(buffer.data(), code_page_);
+        const auto& kernel = shared_->Kernel();
+        if (!kernel) return {};
+        return Utf8ToAnsi(kernel->node, code_page_);
     }
     std::uint32_t UserDefaultLcid() override { return lcid_; }
     LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }
 
 private:
+    const std::shared_ptr<SharedReadings> shared_;
     const AnsiCodePage code_page_;
     std::uint32_t lcid_;
 };
@@ -43,7 +44,7 @@ private:
 }  // namespace
 
 std::unique_ptr<SystemInfo> MakeNativeSystemInfo(const NativeSettings& settings) {
-    return std::make_unique<LinuxSystemInfo>(settings.text_code_page);
+    return std::make_unique<LinuxSystemInfo>(settings);
 }
 
 }  // namespace bw::platform

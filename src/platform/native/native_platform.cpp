@@ -2,7 +2,9 @@
 
 namespace bw::platform {
 
-std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& settings) {
+std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& given) {
+    NativeSettings settings = given;
+    if (!settings.shared) settings.shared = MakeSharedReadings(settings);
     Backends b;
     b.system = MakeNativeSystemInfo(settings);
     b.desktop = MakeNativeDesktop();
@@ -14,6 +16,7 @@ std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& setting
     b.rom = MakeNativeRom();
     b.disks = MakeNativeDisks(settings);
     b.os = MakeNativeOsVersion(settings);
+    b.topology = MakeNativeProcessorTopology(settings);
     return HoldBackends(std::move(b));
 }
 

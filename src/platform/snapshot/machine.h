@@ -10,6 +10,7 @@
 #include "platform/cpu_access.h"
 #include "platform/display.h"
 #include "platform/os_version.h"
+#include "platform/processor_topology.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
@@ -65,6 +66,7 @@ struct MachineJson {
     std::optional<DisplayRecord> display;
     std::optional<MemoryRecord> memory;
     std::optional<ProcessorsRecord> processors;
+    std::optional<platform::ProcessorTopology> processor_topology;  // what the kernel states (Linux)
     std::optional<std::vector<DiskRecord>> disks;
     std::map<std::uint32_t, std::vector<std::uint8_t>> rom;  // linear address -> bytes from there
 };

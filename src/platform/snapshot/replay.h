@@ -18,5 +18,6 @@ std::unique_ptr<platform::Registry> MakeRegistryReplay(const Machine& m);
 std::unique_ptr<platform::RomReader> MakeRomReplay(const Machine& m);
 std::unique_ptr<platform::DiskAccess> MakeDisksReplay(const Machine& m);
 std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine& m);
+std::unique_ptr<platform::ProcessorTopologySource> MakeProcessorTopologyReplay(const Machine& m);
 
 }  // namespace bw::snapshot

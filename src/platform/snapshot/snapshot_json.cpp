@@ -388,6 +388,29 @@ ProcessorsRecord ReadProcessors(const JsonReader& r, const Node& node) {
     return processors;
 }
 
+// The kernel's figures of one package; a kernel counts its processors in 16 bits at most.
+constexpr std::uint64_t kMaxTopologyCount = 1u << 16;
+
+platform::ProcessorTopology ReadProcessorTopology(const JsonReader& r, const Node& node) {
+    r.RequireObject(node, {"packages", "cores", "threads", "l1_kb", "l2_kb", "l3_kb", "base_mhz"});
+    platform::ProcessorTopology t;
+    const auto count = [&](std::string_view key, unsigned& field) {
+        if (auto n = r.Find(node, key)) field = static_cast<unsigned>(r.Unsigned(*n, kMaxTopologyCount));
+    };
+    const auto kb = [&](std::string_view key, std::uint32_t& field) {
+        if (auto n = r.Find(node, key)) field = static_cast<std::uint32_t>(r.Unsigned(*n, 0xFFFFFFFFu));
+    };
+    count("packages", t.packages);
+    count("cores", t.cores);
+    count("threads", t.threads);
+    kb("l1_kb", t.l1_kb);
+    kb("l2_kb", t.l2_kb);
+    kb("l3_kb", t.l3_kb);
+    if (auto n = r.Find(node, "base_mhz"))
+        t.base_mhz = static_cast<std::uint32_t>(r.Signed(*n, 1, static_cast<std::int64_t>(kMaxClockMhz)));
+    return t;
+}
+
 DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
     r.RequireObject(node, {"drive", "descriptor", "size", "identify"});
     DiskRecord disk;
@@ -586,7 +609,7 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
     const JsonReader r(file_label);
     const Node root{document, ""};
     r.RequireObject(root, {"format", "version", "computer_name", "user_lcid", "locale", "os", "registry",
-                           "display", "memory", "processors", "disks", "rom"});
+                           "display", "memory", "processors", "processor_topology", "disks", "rom"});
     MachineJson out;
     if (auto n = r.Find(root, "format"); n && r.Bytes(*n) != kFormatName)
         r.Fail(*n, "expected \"" + std::string(kFormatName) + "\"");
@@ -604,6 +627,7 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
     if (auto n = r.Find(root, "display")) out.display = ReadDisplay(r, *n);
     if (auto n = r.Find(root, "memory")) out.memory = ReadMemory(r, *n);
     if (auto n = r.Find(root, "processors")) out.processors = ReadProcessors(r, *n);
+    if (auto n = r.Find(root, "processor_topology")) out.processor_topology = ReadProcessorTopology(r, *n);
     if (auto n = r.Find(root, "disks")) {
         if (!n->value.is_array()) r.Fail(*n, std::string("expected an array, found ") + n->value.type_name());
         std::vector<DiskRecord> disks;
@@ -678,6 +702,11 @@ std::string MachineJsonText(const MachineJson& m) {
     }
     if (m.memory) root["memory"] = {{"total_physical", m.memory->total_physical}, {"extended", m.memory->extended}};
     if (m.processors) root["processors"] = {{"count", m.processors->count}, {"clock_mhz", m.processors->clock_mhz}};
+    if (const auto& t = m.processor_topology) {
+        root["processor_topology"] = {{"packages", t->packages}, {"cores", t->cores},   {"threads", t->threads},
+                                      {"l1_kb", t->l1_kb},       {"l2_kb", t->l2_kb},   {"l3_kb", t->l3_kb},
+                                      {"base_mhz", t->base_mhz ? ordered_json(*t->base_mhz) : ordered_json(nullptr)}};
+    }
     if (m.disks) {
         ordered_json disks = ordered_json::array();
         for (const DiskRecord& d : *m.disks) {

@@ -17,6 +17,7 @@ std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& ma
     b.rom = MakeRomReplay(machine);
     b.disks = MakeDisksReplay(machine);
     b.os = MakeOsReplay(machine);
+    b.topology = MakeProcessorTopologyReplay(machine);
     return platform::HoldBackends(std::move(b));
 }
 

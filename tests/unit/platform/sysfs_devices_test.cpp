@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         fs::create_directories(root / "drm");
         Write(root / "pci.ids", kPciIds);
-        ids = {root / "missing.ids", root / "pci.ids"};
+        ids = PciIdsDatabase({root / "missing.ids", root / "pci.ids"});
     }
     static void Write(const fs::path& p, const std::string& text) {
         fs::create_directories(p.parent_path());
@@ -63,7 +63,7 @@ protected:
     }
     testing::TempFolder folder{"bw-sysfs"};
     const fs::path root = folder.Path();
-    std::vector<fs::path> ids;
+    PciIdsDatabase ids{{}};
 };
 
 TEST_F(DrmTree, FirstCardWithItsConnectedModes) {
@@ -115,12 +115,15 @@ TEST_F(DrmTree, NoAdapter) {
 TEST_F(DrmTree, DmiBiosTexts) {
     Write(root / "dmi" / "bios_vendor", "Acme BIOS\n");
     Write(root / "dmi" / "bios_date", "05/12/2011\n");
-    const auto values = DmiBiosValues(root / "dmi", AnsiCodePage::Windows1252);
+    const auto file = [&](const fs::path& folder) {
+        return [folder](std::string_view name) { return ReadText(folder / name); };
+    };
+    const auto values = DmiBiosValues(file(root / "dmi"), AnsiCodePage::Windows1252);
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values.at("BIOSVendor").type, RegType::Sz);
     EXPECT_EQ(std::string(values.at("BIOSVendor").data.begin(), values.at("BIOSVendor").data.end()), std::string("Acme BIOS\0", 10));
     EXPECT_EQ(values.count("BIOSVersion"), 0u);
-    EXPECT_TRUE(DmiBiosValues(root / "none", AnsiCodePage::Windows1252).empty());
+    EXPECT_TRUE(DmiBiosValues(file(root / "none"), AnsiCodePage::Windows1252).empty());
 }
 
 // A sysfs text is read up to 1 MiB; a file longer than that is no text of the kernel's.

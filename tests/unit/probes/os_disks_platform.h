@@ -17,7 +17,8 @@ struct OsDisksPlatform {
     platform::NullRom rom;
     FakeDisks disks;
     FakeOs os;
-    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
+    platform::NullProcessorTopology topology;
+    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology};
 };
 
 }  // namespace bw::testing

@@ -104,7 +104,8 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::NullCpuAccess cpu;
     platform::NullDisks disks;
     LiveOs os;
-    platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os};
+    platform::NullProcessorTopology topology;
+    platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology};
 
     Machine m;
     record::RecordDevices(live, m);

@@ -19,6 +19,9 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         testing::FakeMachine live_machine;
         live_machine.computer_name = "WORKSTATION\xC9";  // a byte above ASCII survives the trip
         live_machine.lcid = 0x419;
+        // No table: the processor section comes from the kernel's figures, recorded with the rest.
+        live_machine.topology = platform::ProcessorTopology{.packages = 2, .cores = 4, .threads = 8, .l1_kb = 256,
+                                                            .l2_kb = 2048, .l3_kb = 8192, .base_mhz = 2900};
         testing::DesktopLog log;
         auto live = testing::MakeFakePlatform(live_machine, log);
 
@@ -29,6 +32,7 @@ TEST(SnapshotRoundTrip, ReplayComposesTheRecordedReport) {
         auto replay = MakeSnapshotPlatform(replayed);
 
         EXPECT_EQ(replay->Get().system.UserDefaultLcid(), 0x419u);
+        EXPECT_NE(report::ComposeReport(replay->Get(), false).find("2 x "), std::string::npos);
         EXPECT_EQ(report::ComposeReport(replay->Get(), russian), report::ComposeReport(live->Get(), russian));
         // Writing what was read gives the same files again.
         EXPECT_EQ(MachineJsonText(replayed.json), MachineJsonText(record::RecordMachine(live->Get()).json));

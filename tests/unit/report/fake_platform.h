@@ -140,6 +140,16 @@ struct FakeMachine {
     std::uint32_t lcid = 0x409;
     std::optional<std::uint32_t> platform_id = 2;
     DesktopScript desktop;
+    std::optional<platform::ProcessorTopology> topology;  // what the kernel states, where it does
+};
+
+class FixedTopology final : public platform::ProcessorTopologySource {
+public:
+    explicit FixedTopology(std::optional<platform::ProcessorTopology> t) : t_(t) {}
+    std::optional<platform::ProcessorTopology> Topology() override { return t_; }
+
+private:
+    std::optional<platform::ProcessorTopology> t_;
 };
 
 inline std::unique_ptr<platform::PlatformHolder> MakeFakePlatform(const FakeMachine& m, DesktopLog& log) {
@@ -148,6 +158,7 @@ inline std::unique_ptr<platform::PlatformHolder> MakeFakePlatform(const FakeMach
     b.desktop = std::make_unique<RecordingDesktop>(m.desktop, log);
     b.cpu = std::make_unique<TickingCpu>();
     b.os = std::make_unique<ScriptedOs>(m.platform_id);
+    b.topology = std::make_unique<FixedTopology>(m.topology);
     return platform::HoldBackends(std::move(b));
 }
 

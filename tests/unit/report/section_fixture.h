@@ -73,8 +73,9 @@ protected:
         auto display = snapshot::MakeDisplayReplay(machine);
         auto registry = snapshot::MakeRegistryReplay(machine);
         auto rom = snapshot::MakeRomReplay(machine);
+        auto topology = snapshot::MakeProcessorTopologyReplay(machine);
         platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display,
-                             registry_override ? *registry_override : *registry, *rom, disks, os};
+                             registry_override ? *registry_override : *registry, *rom, disks, os, *topology};
         SectionRun run{p, *reader, {.russian = russian, .locale = system.UserLocaleFormat()}, {}, {}};
         compose(run);
         install_date = run.install_date;

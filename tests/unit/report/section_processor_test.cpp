@@ -5,6 +5,8 @@
 
 #include "report/gather.h"
 #include "report/render.h"
+#include "platform/null_backends.h"
+#include "platform/snapshot/replay.h"
 #include "smbios/smbios_reader.h"
 #include "unit/support/smbios_builder.h"
 
@@ -230,6 +232,106 @@ TEST(ProcessorListing9x, RussianWordsAndPlural) {
     EXPECT_EQ(report,
               "\r\n\xCF\xF0\xEE\xF6\xE5\xF1\xF1\xEE\xF0\xFB\r\n2 x Acme CPU \xED\xE0 "
               "\xF7\xE0\xF1\xF2\xEE\xF2\xE5 2.4 GHz\r\nx86 Family 6 Model 10 Stepping 9");
+}
+
+// ---- Without a processor structure, from what the kernel states ---------------------------------
+
+std::string KernelSection(const platform::ProcessorTopology& kernel, FakeFacts& facts, bool russian = false) {
+    std::string report;
+    RenderProcessor(report, GatherKernelProcessor(kernel, facts), {.russian = russian});
+    return report;
+}
+
+TEST(ProcessorSectionKernel, TheSameBytesAProcessorStructureOfTheseFiguresGives) {
+    // A 3.0 structure: 2400 MHz, 4 cores of 8 threads, 256 / 1024 / 6144 KB of cache, no serial.
+    SmbiosTableBuilder t(3, 0);
+    ProcessorFields f;
+    f.current_speed = 2400;
+    f.cores = f.enabled = 4;
+    f.threads = 8;
+    f.l1 = 0x20, f.l2 = 0x21, f.l3 = 0x22;
+    AddProcessor(t, 0x10, f);
+    AddCache(t, 0x20, 256);
+    AddCache(t, 0x21, 1024);
+    AddCache(t, 0x22, 6144);
+    const platform::ProcessorTopology kernel{.packages = 1, .cores = 4, .threads = 8, .l1_kb = 256,
+                                             .l2_kb = 1024, .l3_kb = 6144, .base_mhz = 2400};
+    for (const bool russian : {false, true}) {
+        FakeFacts facts;
+        EXPECT_EQ(KernelSection(kernel, facts, russian), NtSection(t, russian)) << russian;
+        EXPECT_EQ(facts.speed_requests, 0) << "the nominal clock needs no measurement";
+    }
+}
+
+TEST(ProcessorSectionKernel, PackagesClockCoresAndCaches) {
+    struct Case {
+        const char* what;
+        platform::ProcessorTopology kernel;
+        const char* section;
+        int measurements;
+    } cases[] = {
+        {"two packages and no nominal clock: the header of two structures, the clock measured once",
+         {.packages = 2, .cores = 8, .threads = 16, .l1_kb = 640, .l2_kb = 8192, .l3_kb = 16384},
+         "\r\nCPUs: \r\n2 x Acme CPU at 2394 MHz.\r\n"
+         "Core count: 8; cores enabled: 8; threads count: 16.\r\n"
+         "L1 Cache: 640 KB. L2 Cache: 8192 KB. L3 Cache: 16384 KB.",
+         1},
+        {"the core line stands whatever a table's version would have said; a level without cache is left out",
+         {.packages = 1, .cores = 2, .threads = 2, .l2_kb = 512, .base_mhz = 1100},
+         "\r\nCPU\r\nAcme CPU at 1100 MHz.\r\nCore count: 2; cores enabled: 2; threads count: 2.\r\nL2 Cache: 512 KB. ",
+         0},
+        {"no cores and no caches stated: the name and the clock alone",
+         {.packages = 1}, "\r\nCPU\r\nAcme CPU at 2394 MHz.\r\n", 1},
+        {"a package count of 0 reads as one package", {.packages = 0, .base_mhz = 800}, "\r\nCPU\r\nAcme CPU at 800 MHz.\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        FakeFacts facts;
+        EXPECT_EQ(KernelSection(c.kernel, facts), c.section) << c.what;
+        EXPECT_EQ(facts.speed_requests, c.measurements) << c.what;
+    }
+}
+
+// The whole report decides: a table with a processor structure keeps to it and never asks the
+// kernel; a table without one (the DMI identity files' structures) takes the kernel's figures, and
+// the board sentence stays out as for any table without a processor structure.
+class CountedTopology final : public platform::ProcessorTopologySource {
+public:
+    int asked = 0;
+    std::optional<platform::ProcessorTopology> Topology() override {
+        ++asked;
+        return platform::ProcessorTopology{.packages = 1, .cores = 6, .threads = 12, .l1_kb = 384, .base_mhz = 3700};
+    }
+};
+
+TEST(ProcessorSectionKernel, OnlyATableWithoutAProcessorStructureAsksTheKernel) {
+    for (const bool with_structure : {true, false}) {
+        SCOPED_TRACE(with_structure ? "with a processor structure" : "without one");
+        SmbiosTableBuilder t(3, 0);
+        t.Add(2, 0x09, 0x02).Str(0x04, "Acme").Str(0x05, "B450");
+        if (with_structure) AddProcessor(t, 0x10, {});
+        snapshot::Machine machine;
+        machine.smbios_bin = t.Raw();
+        machine.json.os = snapshot::OsRecord{};
+        machine.json.os->linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0"};
+        platform::Backends b = platform::InertBackends();
+        b.smbios = snapshot::MakeSmbiosReplay(machine);
+        b.os = snapshot::MakeOsReplay(machine);
+        auto topology = std::make_unique<CountedTopology>();
+        CountedTopology& counted = *topology;
+        b.topology = std::move(topology);
+        const auto holder = platform::HoldBackends(std::move(b));
+        FakeFacts facts;
+        const ReportFacts report = GatherReport(holder->Get(), facts);
+        ASSERT_TRUE(report.processor);
+        EXPECT_EQ(counted.asked, with_structure ? 0 : 1);
+        EXPECT_EQ(report.processor->current_speed_mhz, with_structure ? 3400u : 3700u);
+        EXPECT_EQ(report.computer->socket.has_value(), with_structure);
+        const std::string text = RenderReport(report, {});
+        EXPECT_EQ(text.find("Base Board") != std::string::npos, with_structure) << text;
+        EXPECT_EQ(text.find("Core count: 6; cores enabled: 6; threads count: 12.\r\nL1 Cache: 384 KB. ") != std::string::npos,
+                  !with_structure)
+            << text;
+    }
 }
 
 }  // namespace

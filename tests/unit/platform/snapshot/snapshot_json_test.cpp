@@ -265,6 +265,12 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"registry": {"HKLM\\\\": {}}})", "key must be written HKLM\\path"},
         {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_DWORD", "data": -1}}}})",
          "V.data: expected an integer from 0 to 4294967295, found -1"},
+        {R"({"processor_topology": {"l4_kb": 1}})", "processor_topology.l4_kb: unknown field"},
+        {R"({"processor_topology": {"cores": -1}})", "processor_topology.cores: expected an integer from 0 to 65536, found -1"},
+        {R"({"processor_topology": {"packages": 65537}})", "processor_topology.packages: expected an integer from 0 to 65536"},
+        {R"({"processor_topology": {"l3_kb": 4294967296}})", "processor_topology.l3_kb: expected an integer from 0 to 4294967295"},
+        {R"({"processor_topology": {"base_mhz": 0}})", "processor_topology.base_mhz: expected an integer from 1 to 1000000, found 0"},
+        {R"({"processor_topology": []})", "processor_topology: expected an object, found array"},
         // A member named twice: whichever came last would win unseen.
         {R"({"computer_name": "A", "computer_name": "B"})",
          "snap/machine.json: computer_name: the member is named twice in one object"},
@@ -313,6 +319,28 @@ TEST(SnapshotJson, WrittenTextReadsBackToTheSameText) {
     EXPECT_EQ(text.rfind("{\n  \"format\": \"brindlewox-snapshot\",\n  \"version\": 1,\n  \"computer_name\"", 0), 0u)
         << text.substr(0, 120);
     EXPECT_EQ(text.back(), '\n');
+}
+
+// What the kernel stated of the processors: read as written, null and missing alike, and written
+// back to the same figures; a snapshot without it has none.
+TEST(SnapshotJson, TheKernelsProcessorFiguresTravel) {
+    EXPECT_FALSE(ParseMachineJson(ExampleJson(), "machine.json").processor_topology);
+    const MachineJson m = ParseMachineJson(
+        R"({"processor_topology": {"packages": 2, "cores": 8, "threads": 16, "l1_kb": 640, "l2_kb": 8192,
+                                   "l3_kb": 16384, "base_mhz": 2100}})",
+        "machine.json");
+    const platform::ProcessorTopology expected{.packages = 2, .cores = 8, .threads = 16, .l1_kb = 640,
+                                               .l2_kb = 8192, .l3_kb = 16384, .base_mhz = 2100};
+    EXPECT_EQ(m.processor_topology, expected);
+    EXPECT_EQ(ParseMachineJson(MachineJsonText(m), "machine.json").processor_topology, expected);
+
+    MachineJson without_clock;
+    without_clock.processor_topology = platform::ProcessorTopology{.packages = 1, .cores = 4, .threads = 8};
+    const std::string text = MachineJsonText(without_clock);
+    EXPECT_NE(text.find("\"base_mhz\": null"), std::string::npos) << text;
+    EXPECT_EQ(ParseMachineJson(text, "machine.json").processor_topology, without_clock.processor_topology);
+    EXPECT_EQ(ParseMachineJson(R"({"processor_topology": {}})", "machine.json").processor_topology,
+              platform::ProcessorTopology{});
 }
 
 TEST(SnapshotJson, BytesAboveAsciiAndControlsSurviveTheTrip) {
