@@ -70,7 +70,9 @@ int Run(const Options& o) {
     bw::snapshot::Machine recorded;
     bool russian = false;
     if (o.snapshot) {
-        recorded = bw::snapshot::ReadSnapshot(*o.snapshot);
+        // A listing alone reads only its own part of the machine.
+        const bool whole = o.save_snapshot || !(o.cpu || o.smbios_list);
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {}, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {

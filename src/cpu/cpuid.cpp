@@ -1,47 +1,76 @@
 #include "cpu/cpuid.h"
 
 #include "cpu/facade.h"
+#include "cpu/session.h"
 
 namespace bw::cpu {
 namespace {
 
 class TCpuAffinity final : public ICpuAffinity {
 public:
-    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor)
-        : access_(cpu.Access()) {
-        if (!cpu.Multiprocessor() || processor >= kPinnableProcessors) return;
-        platform::CpuAccess& access = access_;
-        // Without the current mask there is nothing to restore; pinning then would leave the
-        // process on one processor for good.
-        const auto saved = access.Affinity();
-        if (!saved) return;
-        saved_ = *saved;
-        const std::uint32_t count = cpu.ProcessorCount()->Count()->Value();
-        pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
-        if (access.CanSetAffinity()) access.SetAffinity(pinned_);
-        access.YieldSlice();
-        pinning_ = true;
+    // A guard for the processor of the session in force does nothing: the session holds the pin.
+    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor, bool opens_session) : cpu_(cpu) {
+        const ProcessorSession* active = cpu.State().session;
+        if (!opens_session && active && active->processor == processor) return;
+        if (opens_session) {
+            session_.emplace();
+            session_->processor = processor;
+        }
+        if (auto ahead = opens_session ? TakeReadAhead(cpu, processor) : std::nullopt) {
+            session_->answers = std::move(*ahead);
+            session_->pin_on_miss = [this, processor] { Pin(processor); };
+        } else {
+            Pin(processor);
+        }
+        // Another processor's guard suspends the session: its answers are not this processor's.
+        previous_ = cpu.State().session;
+        swapped_ = true;
+        cpu.State().session = session_ ? &*session_ : nullptr;
     }
     ~TCpuAffinity() override {
-        if (pinning_ && access_.CanSetAffinity()) access_.SetAffinity(saved_);
+        if (swapped_) cpu_.State().session = previous_;
+        if (pinning_ && cpu_.Access().CanSetAffinity()) cpu_.Access().SetAffinity(saved_);
     }
     TCpuAffinity(const TCpuAffinity&) = delete;
     TCpuAffinity& operator=(const TCpuAffinity&) = delete;
+    bool Refused() const override { return refused_; }
 
 private:
-    platform::CpuAccess& access_;
+    void Pin(std::uint8_t processor) {
+        if (!cpu_.Multiprocessor() || processor >= kPinnableProcessors) return;
+        platform::CpuAccess& access = cpu_.Access();
+        // Without the current mask there is nothing to restore; pinning then would leave the
+        // process on one processor for good.
+        const auto saved = access.Affinity();
+        if (!saved) {
+            refused_ = true;
+            return;
+        }
+        saved_ = *saved;
+        const std::uint32_t count = cpu_.ProcessorCount()->Count()->Value();
+        pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
+        refused_ = !access.CanSetAffinity() || !access.SetAffinity(pinned_);
+        access.YieldSlice();
+        pinning_ = true;
+    }
+
+    const TCpuFacade& cpu_;
     bool pinning_ = false;
+    bool refused_ = false;
     std::uint64_t pinned_ = 0;
     std::uint64_t saved_ = 0;  // all 64 bits, so processors from 32 up are not dropped on restore
+    std::optional<ProcessorSession> session_;
+    ProcessorSession* previous_ = nullptr;
+    bool swapped_ = false;
 };
 
-std::uint32_t HighestLeafOfRange(platform::CpuAccess& access, LeafRange range) {
-    return access.Cpuid(RangeBase(range), 0).eax;
+std::uint32_t HighestLeafOfRange(const TCpuFacade& cpu, LeafRange range) {
+    return ExecuteCpuid(cpu, RangeBase(range)).eax;
 }
 
 bool LeafAvailable(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf) {
     const auto pin = MakeCpuAffinity(cpu, processor);
-    return leaf <= HighestLeafOfRange(cpu.Access(), RangeOfLeaf(leaf));
+    return leaf <= HighestLeafOfRange(cpu, RangeOfLeaf(leaf));
 }
 
 class TCpuid final : public ICpuid {
@@ -50,7 +79,13 @@ public:
         : cpu_(cpu), processor_(processor), leaf_(leaf), repeat_(repeat) {
         const auto pin = MakeCpuAffinity(cpu, processor);
         if (!LeafAvailable(cpu, processor, leaf)) return;
-        for (std::int32_t i = 0; i < repeat; ++i) registers_ = cpu.Access().Cpuid(leaf, 0);
+        // A repeated leaf answers differently on each execution, so it never comes from a session.
+        if (repeat == 1) {
+            registers_ = ExecuteCpuid(cpu, leaf);
+        } else {
+            TakeSessionPin(cpu);
+            for (std::int32_t i = 0; i < repeat; ++i) registers_ = cpu.Access().Cpuid(leaf, 0);
+        }
     }
     std::uint8_t Processor() const override { return processor_; }
     std::uint32_t Leaf() const override { return leaf_; }
@@ -111,7 +146,12 @@ std::uint32_t RangeBase(std::uint8_t range) {
     }
 }
 
-Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) { return std::make_shared<TCpuAffinity>(cpu, processor); }
+Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TCpuAffinity>(cpu, processor, false);
+}
+Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor) {
+    return std::make_shared<TCpuAffinity>(cpu, processor, true);
+}
 Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
     return std::make_shared<TCpuid>(cpu, processor, leaf, repeat);
 }

@@ -18,6 +18,9 @@ constexpr std::uint32_t kPinnableProcessors = 32;
 class ICpuAffinity {
 public:
     virtual ~ICpuAffinity() = default;
+    // Whether the system refused the pin it needed: questions asked under it would be answered by
+    // whichever processor the process happens to run on.
+    virtual bool Refused() const = 0;
 };
 
 class ICpuid {
@@ -55,6 +58,12 @@ LeafRange RangeOfLeaf(std::uint32_t leaf);
 std::uint32_t RangeBase(std::uint8_t range);
 
 Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor);
+// A pin held for a run of questions about one processor: guards for that processor taken while it
+// is held do nothing, and each leaf executes once on it (a repeated leaf excepted). The listing asks
+// several hundred questions of each processor, every one of which would otherwise pin, unpin and
+// execute CPUID afresh. Where the leaves were read ahead on that processor (see speed.h), the
+// session answers from them and pins only for a leaf they lack.
+Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor);
 // Executes leaf `repeat` times on the processor when the leaf is in its supported range.
 Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
 Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range);

@@ -9,6 +9,7 @@
 #include "cpu/name.h"
 #include "cpu/processor_count.h"
 #include "cpu/serial_errata.h"
+#include "cpu/session.h"
 #include "cpu/speed.h"
 #include "cpu/vendor.h"
 #include "platform/cpu_access.h"
@@ -44,10 +45,13 @@ public:
     // Any index is accepted; see the pinning guard for what indices beyond the machine read.
     Ref<IProcessorInformation> Processors(std::uint8_t index) const;
     Ref<IProcessorCount> ProcessorCount() const;
+    // What the listing keeps between questions (see session.h); answers stay fresh otherwise.
+    FacadeState& State() const { return state_; }
 
 private:
     platform::CpuAccess& access_;
     bool multiprocessor_;
+    mutable FacadeState state_;
 };
 
 }  // namespace bw::cpu

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "cpu/facade.h"
+#include "cpu/session.h"
 
 namespace bw::cpu {
 namespace {
@@ -18,10 +21,15 @@ std::uint32_t Truncate(double mhz) {
     return static_cast<std::uint32_t>(mhz);
 }
 
+double MeasuredAheadOrNow(const TCpuFacade& cpu, std::uint8_t processor) {
+    if (const auto ahead = TakeMeasuredClock(cpu, processor)) return *ahead;
+    return MeasureMhzTimeCritical(cpu.Access());
+}
+
 class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
 public:
     TProcessorSpeedInformation(const TCpuFacade& cpu, std::uint8_t processor)
-        : cpu_(cpu), processor_(processor), raw_(Truncate(MeasureMhzTimeCritical(cpu.Access()))), speed_(NormaliseSpeed(raw_)) {}
+        : cpu_(cpu), processor_(processor), raw_(Truncate(MeasuredAheadOrNow(cpu, processor))), speed_(NormaliseSpeed(raw_)) {}
     Ref<ICpuNumber> RawSpeed() const override { return MakeNumber(raw_); }
     Ref<ICpuNumber> Speed() const override { return MakeNumber(speed_); }
     std::string Rating() const override {
@@ -66,6 +74,50 @@ double MeasureMhzTimeCritical(platform::CpuAccess& access) {
     double mhz = 0;
     access.RunTimeCritical([&] { mhz = MeasureMhz(access); });
     return mhz;
+}
+
+namespace {
+
+// Every leaf of the three ranges on the processor the caller runs on, or nothing when a range
+// names a highest leaf beyond its own bound (the identification would ask leaves not read here).
+std::optional<LeafAnswers> ReadLeavesHere(platform::CpuAccess& access) {
+    LeafAnswers leaves;
+    const struct {
+        std::uint32_t base, last;
+    } ranges[] = {{RangeBase(lrStandard), 0xFF}, {RangeBase(lrExtended), 0x800000FFU}, {RangeBase(lrTransmeta), 0x80860007U}};
+    for (const auto& range : ranges) {
+        const platform::CpuidRegisters base = access.Cpuid(range.base, 0);
+        leaves[range.base] = base;
+        if (base.eax > range.last) return std::nullopt;
+        if (base.eax < range.base) continue;  // no such range: only its base leaf is asked
+        for (std::uint32_t leaf = range.base + 1; leaf <= base.eax; ++leaf) leaves[leaf] = access.Cpuid(leaf, 0);
+    }
+    return leaves;
+}
+
+}  // namespace
+
+void ReadProcessorsTogether(const TCpuFacade& cpu, std::span<const std::uint8_t> processors) {
+    if (processors.size() < 2 || !cpu.Multiprocessor()) return;
+    std::vector<std::uint8_t> pinned;
+    std::vector<std::uint64_t> masks;
+    for (const std::uint8_t p : processors) {
+        if (p >= 32) continue;  // beyond what the pinning guard pins
+        pinned.push_back(p);
+        masks.push_back(std::uint64_t{1} << p);
+    }
+    platform::CpuAccess& access = cpu.Access();
+    std::vector<double> mhz(masks.size(), 0);
+    std::vector<std::optional<LeafAnswers>> leaves(masks.size());
+    const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) {
+        leaves[i] = ReadLeavesHere(access);
+        mhz[i] = MeasureMhz(access);
+    });
+    for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i) {
+        if (!ran[i]) continue;
+        KeepMeasuredClock(cpu, pinned[i], mhz[i]);
+        if (leaves[i]) KeepReadAhead(cpu, pinned[i], std::move(*leaves[i]));
+    }
 }
 
 std::uint32_t NormaliseSpeed(std::uint32_t v) {

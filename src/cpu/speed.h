@@ -32,6 +32,12 @@ std::span<const TMappingInfo> RatingTable512();
 double MeasureMhz(platform::CpuAccess& access);
 // A measurement on a time-critical worker thread, as the speed object takes it.
 double MeasureMhzTimeCritical(platform::CpuAccess& access);
+// Visits several processors at the same time, each on a thread confined to it: reads there every
+// leaf the identification can ask (kept for the processor's next session, see cpuid.h) and measures
+// its clock (kept for its next speed object, which then measures nothing). A processor whose thread
+// could not be confined is left to its session and its speed object, as is a processor whose
+// leaves reach past what is read. Fewer than two processors, or a machine of one, are left alone.
+void ReadProcessorsTogether(const TCpuFacade& cpu, std::span<const std::uint8_t> processors);
 // The raw speed snapped to the nearest usual position within its hundred (ties go up).
 std::uint32_t NormaliseSpeed(std::uint32_t raw);
 // The rating for a normalised speed, by vendor code and level-2 size in bytes.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace bw::platform {
 
@@ -33,6 +35,24 @@ public:
     virtual std::uint32_t TickCount() = 0;
     // Runs work on a new thread at the highest priority the process may take and waits for it.
     virtual void RunTimeCritical(const std::function<void()>& work) = 0;
+    // Runs work(i) confined to the processors of masks[i], for every i, at the priority of
+    // RunTimeCritical, and waits for all of them. Answers for each i whether its work ran so
+    // confined: work(i) is not run where the confinement was refused. This one pins the process to
+    // each mask in turn; a platform with per-thread affinity runs them all at the same time.
+    virtual std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
+                                                const std::function<void(std::size_t)>& work) {
+        std::vector<bool> ran(masks.size(), false);
+        const auto saved = Affinity();
+        if (!saved || !CanSetAffinity()) return ran;
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            if (!SetAffinity(masks[i])) continue;
+            YieldSlice();
+            RunTimeCritical([&] { work(i); });
+            ran[i] = true;
+        }
+        SetAffinity(*saved);
+        return ran;
+    }
 };
 
 // Hands every question to another access: the base of the wrappers that change one answer.
@@ -50,6 +70,10 @@ public:
     std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }
     std::uint32_t TickCount() override { return inner_.TickCount(); }
     void RunTimeCritical(const std::function<void()>& work) override { inner_.RunTimeCritical(work); }
+    std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
+                                        const std::function<void(std::size_t)>& work) override {
+        return inner_.RunTimeCriticalOn(masks, work);
+    }
 
 protected:
     CpuAccess& Inner() { return inner_; }

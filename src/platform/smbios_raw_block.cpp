@@ -71,7 +71,7 @@ base::Parsed<EntryPoint> ParseEntryPoint(std::span<const std::uint8_t> b) {
     return base::Unparsed{"no _SM_, _SM3_ or _DMI_ anchor"};
 }
 
-base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file) {
+base::Parsed<SmbiosBinLayout> LocateSmbiosBin(std::span<const std::uint8_t> file) {
     const std::string size_text = std::to_string(file.size());
     if (StartsWithEntryPointAnchor(file)) {
         const auto ep = ParseEntryPoint(file);
@@ -87,7 +87,7 @@ base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const st
                                       " runs past the end of the " + size_text + "-byte file"};
             length = file.size() - at;  // a 3.x entry point gives only the table's maximum size
         }
-        return MakeRawBlock(ep->major, ep->minor, ep->revision, file.subspan(at, length));
+        return SmbiosBinLayout{*ep, at, length};
     }
     if (file.size() < kRawHeaderSize)
         return base::Unparsed{size_text + " bytes, shorter than the 8-byte raw-SMBIOS header"};
@@ -95,7 +95,16 @@ base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const st
     if (length > file.size() - kRawHeaderSize)
         return base::Unparsed{"the header names a table of " + std::to_string(length) + " bytes but " +
                               std::to_string(file.size() - kRawHeaderSize) + " follow it"};
-    return std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + length));
+    return SmbiosBinLayout{std::nullopt, kRawHeaderSize, length};
+}
+
+base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file) {
+    const auto layout = LocateSmbiosBin(file);
+    if (!layout) return base::Unparsed{layout.Reason()};
+    if (const auto& ep = layout->entry_point)
+        return MakeRawBlock(ep->major, ep->minor, ep->revision, file.subspan(layout->table_at, layout->table_length));
+    return std::vector<std::uint8_t>(file.begin(),
+                                     file.begin() + static_cast<std::ptrdiff_t>(kRawHeaderSize + layout->table_length));
 }
 
 std::vector<std::uint8_t> SmbiosBinFromRawBlock(std::span<const std::uint8_t> raw) {

@@ -36,6 +36,12 @@ bool StartsWithEntryPointAnchor(std::span<const std::uint8_t> bytes);
 // offset 0 and the table where the entry point says) as a raw-SMBIOS block; for a malformed file the
 // reason ("table of 120 bytes at offset 32 runs past the end of the 100-byte file").
 base::Parsed<std::vector<std::uint8_t>> RawBlockFromSmbiosBin(std::span<const std::uint8_t> file);
+// Where that table lies in the file, found by the same checks without copying it.
+struct SmbiosBinLayout {
+    std::optional<EntryPoint> entry_point;  // a dump's; the raw-SMBIOS layout has its header instead
+    std::size_t table_at = 0, table_length = 0;
+};
+base::Parsed<SmbiosBinLayout> LocateSmbiosBin(std::span<const std::uint8_t> file);
 
 // A raw-SMBIOS block as a snapshot keeps it, in the layout `dmidecode --dump-bin` writes: a 64-bit
 // ("_SM3_") entry point at offset 0, made from the block's versions and table length and pointing at

@@ -25,12 +25,47 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Printable ASCII is itself in both code pages and in UTF-8, so whole runs of it are copied at once.
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+bool IsPlain(char c, bool keep_line_breaks) {
+    return IsPlainAscii(c) || (keep_line_breaks && (c == '\n' || c == '\t'));
+}
+
+std::size_t PlainRunEnd(std::string_view text, std::size_t from, bool keep_line_breaks) {
+    // Whole blocks first, tested without an early exit so that the compiler can test many bytes at
+    // once; the block that holds the run's end is finished byte by byte.
+    constexpr std::size_t kBlock = 32;
+    const unsigned keep = keep_line_breaks ? 1U : 0U;
+    while (text.size() - from >= kBlock) {
+        // Bitwise, without branches: 0x20 to 0x7E, or LF or tab where they are kept.
+        unsigned plain = 1;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            const auto b = static_cast<unsigned char>(text[from + i]);
+            plain &= static_cast<unsigned>(static_cast<unsigned char>(b - 0x20) < 0x5F) |
+                     (keep & (static_cast<unsigned>(b == '\n') | static_cast<unsigned>(b == '\t')));
+        }
+        if (plain == 0) break;
+        from += kBlock;
+    }
+    while (from < text.size() && IsPlain(text[from], keep_line_breaks)) ++from;
+    return from;
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char b : bytes) AppendUtf8(out, CharacterOf(static_cast<unsigned char>(b), code_page));
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (const std::size_t end = PlainRunEnd(bytes, i, false); end > i) {
+            out.append(bytes.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        AppendUtf8(out, CharacterOf(static_cast<unsigned char>(bytes[i]), code_page));
+        ++i;
+    }
     return out;
 }
 
@@ -41,6 +76,11 @@ std::string FilteredUtf8(std::string_view report, AnsiCodePage code_page, bool l
     std::string out;
     out.reserve(report.size() * 2 + 2);
     for (std::size_t i = 0; i < report.size(); ++i) {
+        if (const std::size_t end = PlainRunEnd(report, i, true); end > i) {
+            out.append(report.substr(i, end - i));
+            i = end;
+            if (i == report.size()) break;
+        }
         const char32_t c = CharacterOf(static_cast<unsigned char>(report[i]), code_page);
         if (c == '\r' && i + 1 < report.size() && report[i + 1] == '\n') {
             if (!lf_line_breaks) out.push_back('\r');

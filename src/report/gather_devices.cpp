@@ -116,6 +116,7 @@ std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     std::vector<SlotFacts> slots;
     if (!table.HasSystemSlotInfo()) return slots;
+    slots.reserve(table.SystemSlotInfo().size());  // a table may hold a million: no copy at each doubling
     for (const auto& s : table.SystemSlotInfo()) {
         try {
             slots.push_back(Slot(s));

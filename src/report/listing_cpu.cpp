@@ -158,9 +158,25 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         std::string slowest_text, fastest_text;
     };
     std::vector<Group> groups;
-    for (std::uint32_t i = 0; i < reachable; ++i) {
-        if (only && *only != i) continue;
-        ProcessorBlock block = ListProcessor(cpu, static_cast<std::uint8_t>(i), format);
+    std::vector<std::uint8_t> listed;
+    for (std::uint32_t i = 0; i < reachable; ++i)
+        if (!only || *only == i) listed.push_back(static_cast<std::uint8_t>(i));
+    // All processors at once, each read and its clock measured on a thread confined to it.
+    ReadProcessorsTogether(cpu, listed);
+    std::vector<std::uint32_t> refused;
+    for (const std::uint8_t i : listed) {
+        // One pin per processor for all its questions; where the system refuses it, the answers
+        // would be another processor's, so that processor is left out.
+        const auto session = MakeProcessorSession(cpu, i);
+        if (session->Refused()) {
+            refused.push_back(i);
+            continue;
+        }
+        ProcessorBlock block = ListProcessor(cpu, i, format);
+        if (session->Refused()) {  // a leaf not read ahead needed the pin after all
+            refused.push_back(i);
+            continue;
+        }
         auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.block.before_raw_speed == block.before_raw_speed && g.block.after_raw_speed == block.after_raw_speed;
         });
@@ -186,6 +202,9 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         if (g.fastest != g.slowest) out += kEnDash + g.fastest_text;
         out += g.block.after_raw_speed;
     }
+    if (!refused.empty())
+        out += std::string("\n") + (refused.size() == 1 ? "Processor " : "Processors ") + IndexRanges(refused) +
+               ": not listed, the system refused to run the process on " + (refused.size() == 1 ? "it" : "them") + "\n";
     return out;
 }
 

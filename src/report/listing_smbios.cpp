@@ -8,7 +8,8 @@ namespace bw::report {
 
 ListingEnd SmbiosListing(platform::Platform& platform, const ListingSink& emit) {
     constexpr std::size_t kPiece = 64 * 1024;
-    const smbios::TSmbiosReader reader(platform.smbios);
+    // The listing needs the walk alone, not the records.
+    const smbios::TSmbiosReader reader(platform.smbios, smbios::ReaderDepth::Walk);
     if (reader.Size() == 0) return ListingEnd::NoTable;
     std::string out = "SMBIOS " + reader.SMBiosVersionText() + "\n";
     char line[128];

@@ -81,8 +81,17 @@ void RenderVideo(std::string& out, const VideoFacts& facts, const TextStyle& sty
 void RenderSlots(std::string& out, const std::vector<SlotFacts>& slots, const TextStyle& style) {
     if (slots.empty()) return;
     out += "\r\n\r\n" + std::string(Say(Word::SystemSlots, style.russian)) + "\r\n";
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        out += SlotLine(slots[i], style.russian) + (i + 1 == slots.size() ? "." : ";\r\n");
+    // A table may hold a million slots: the section is measured first, so that the report grows
+    // once instead of being copied at every doubling (with room for the short sections after it,
+    // which would otherwise double a report that has just been filled to its size).
+    constexpr std::size_t kRoomAfter = 64 * 1024;
+    std::size_t section = 0;
+    for (const SlotFacts& slot : slots) section += SlotLine(slot, style.russian).size() + 3;
+    out.reserve(out.size() + section + kRoomAfter);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        out += SlotLine(slots[i], style.russian);
+        out += i + 1 == slots.size() ? "." : ";\r\n";
+    }
 }
 
 std::string DiskLine(const DiskFacts& d, const TextStyle& style) {

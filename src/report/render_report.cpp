@@ -21,7 +21,7 @@ std::string RenderReport(const ReportFacts& facts, const TextStyle& style) {
     }
     RenderBios(out, facts.bios, style);
     // Everything before the operating-system section, and nothing after it, loses its double blanks.
-    out = CollapseSpaces(out);
+    CollapseSpacesInPlace(out);
     RenderOperatingSystem(out, facts.os, style);
     return out;
 }

@@ -17,16 +17,22 @@ bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view
 }
 
 std::string CollapseSpaces(std::string_view text) {
+    std::string out(text);
+    CollapseSpacesInPlace(out);
+    return out;
+}
+
+void CollapseSpacesInPlace(std::string& text) {
     // One pass keeps the first space of every run; repeating the pass could remove nothing more.
-    std::string out;
-    out.reserve(text.size());
+    // The kept bytes move down over the dropped ones: the write position never passes the read one.
+    std::size_t kept = 0;
     char previous = '\0';
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (!(i > 0 && c == ' ' && previous == ' ')) out.push_back(c);
+        if (!(i > 0 && c == ' ' && previous == ' ')) text[kept++] = c;
         previous = c;
     }
-    return out;
+    text.resize(kept);
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {

@@ -21,6 +21,8 @@ bool IsPlaceholder(std::string_view text, std::initializer_list<std::string_view
 
 // Every run of two or more spaces becomes one space.
 std::string CollapseSpaces(std::string_view text);
+// The same within the text itself (a report of tens of megabytes is not copied for it).
+void CollapseSpacesInPlace(std::string& text);
 // The words of text: trimmed, every run of spaces one separator; none for a blank text.
 std::vector<std::string> SplitWords(std::string_view text);
 

@@ -39,20 +39,38 @@ const Record* Find(const std::unordered_map<std::uint16_t, const Record*>& map, 
 
 TSmbiosReader::TSmbiosReader() = default;
 
-TSmbiosReader::TSmbiosReader(std::span<const std::uint8_t> raw_block) {
-    if (raw_block.size() < platform::kRawHeaderSize) return;
-    std::copy_n(raw_block.begin(), 4, header_.begin());
-    const std::uint32_t length = ReadU32(raw_block, 4);
-    // Offsets are signed 32-bit; a table can never be longer than that.
-    const std::size_t take = std::min<std::size_t>(
-        {raw_block.size() - platform::kRawHeaderSize, length,
-         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
-    block_.assign(raw_block.begin() + platform::kRawHeaderSize,
-                  raw_block.begin() + static_cast<std::ptrdiff_t>(platform::kRawHeaderSize + take));
-    Build();
+namespace {
+
+// How many table bytes a block of `size` bytes whose header names `length` gives: as far as the
+// block goes, cut to the length, and never more than a signed 32-bit offset reaches.
+std::size_t TableBytes(std::size_t size, std::uint32_t length) {
+    return std::min<std::size_t>(
+        {size - platform::kRawHeaderSize, length, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
 }
 
-TSmbiosReader::TSmbiosReader(platform::SmbiosSource& source) : TSmbiosReader(std::span<const std::uint8_t>(Acquire(source))) {}
+}  // namespace
+
+TSmbiosReader::TSmbiosReader(std::span<const std::uint8_t> raw_block, ReaderDepth depth) {
+    if (raw_block.size() < platform::kRawHeaderSize) return;
+    std::copy_n(raw_block.begin(), 4, header_.begin());
+    const std::size_t take = TableBytes(raw_block.size(), ReadU32(raw_block, 4));
+    block_.assign(raw_block.begin() + platform::kRawHeaderSize,
+                  raw_block.begin() + static_cast<std::ptrdiff_t>(platform::kRawHeaderSize + take));
+    Build(depth);
+}
+
+TSmbiosReader::TSmbiosReader(std::vector<std::uint8_t>&& raw_block, ReaderDepth depth) {
+    if (raw_block.size() < platform::kRawHeaderSize) return;
+    std::copy_n(raw_block.begin(), 4, header_.begin());
+    const std::size_t take = TableBytes(raw_block.size(), ReadU32(raw_block, 4));
+    // The table moves down over the header within the same buffer.
+    raw_block.erase(raw_block.begin(), raw_block.begin() + static_cast<std::ptrdiff_t>(platform::kRawHeaderSize));
+    raw_block.resize(take);
+    block_ = std::move(raw_block);
+    Build(depth);
+}
+
+TSmbiosReader::TSmbiosReader(platform::SmbiosSource& source, ReaderDepth depth) : TSmbiosReader(Acquire(source), depth) {}
 
 std::string TSmbiosReader::SMBiosVersionText() const {
     return std::to_string(SMBIOSMajorVersion()) + "." + std::to_string(SMBIOSMinorVersion());
@@ -82,8 +100,12 @@ void TSmbiosReader::Collect(std::vector<Record>& out) const {
     for (std::int32_t index : list) out.emplace_back(block_, entries_[static_cast<std::size_t>(index)].offset);
 }
 
-void TSmbiosReader::Build() {
+void TSmbiosReader::Build(ReaderDepth depth) {
     entries_ = WalkTable(block_);
+    if (depth == ReaderDepth::Walk) return;
+    std::array<std::size_t, 256> per_type{};
+    for (const TSmbiosTableEntry& e : entries_) ++per_type[e.type];
+    for (std::size_t type = 0; type < per_type.size(); ++type) by_type_[type].reserve(per_type[type]);
     for (std::size_t i = 0; i < entries_.size(); ++i)
         by_type_[entries_[i].type].push_back(static_cast<std::int32_t>(i));
 

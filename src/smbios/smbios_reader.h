@@ -43,6 +43,10 @@ using ArrMemoryControllerInfo = std::vector<TMemoryControllerInformation>;
 using ArrMemoryModuleInfo = std::vector<TMemoryModuleInformation>;
 using ArrGroupAssociationsInfo = std::vector<TGroupAssociationsInformation>;
 
+// How much a reader builds: the typed records and per-type lookups, or only the entry table (a
+// reader for listing the structures; its per-type lookups and record collections stay empty).
+enum class ReaderDepth : std::uint8_t { Records, Walk };
+
 class TSmbiosReader {
 public:
     // No table: version 0.0, no structures, BiosInfo and SysInfo without a structure.
@@ -50,9 +54,11 @@ public:
     // From a raw-SMBIOS block: calling method, major, minor, DMI revision, 32-bit table length
     // (little-endian), then the table. A block shorter than its header is no table; a table shorter
     // than the length names is taken as far as it goes, one longer is cut to it.
-    explicit TSmbiosReader(std::span<const std::uint8_t> raw_block);
+    explicit TSmbiosReader(std::span<const std::uint8_t> raw_block, ReaderDepth depth = ReaderDepth::Records);
+    // The same, keeping the block it is given as its own (no copy of the table is made).
+    explicit TSmbiosReader(std::vector<std::uint8_t>&& raw_block, ReaderDepth depth = ReaderDepth::Records);
     // Asks the platform once. Never throws for want of a table: a failing source gives an empty reader.
-    explicit TSmbiosReader(platform::SmbiosSource& source);
+    explicit TSmbiosReader(platform::SmbiosSource& source, ReaderDepth depth = ReaderDepth::Records);
 
     TSmbiosReader(const TSmbiosReader&) = delete;
     TSmbiosReader& operator=(const TSmbiosReader&) = delete;
@@ -116,7 +122,7 @@ public:
     bool HasSystemSlotInfo() const { return !slots_.empty(); }
 
 private:
-    void Build();
+    void Build(ReaderDepth depth);
     // Every structure of the record's own type, in table order.
     template <class Record>
     void Collect(std::vector<Record>& out) const;

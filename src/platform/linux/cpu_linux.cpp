@@ -1,27 +1,82 @@
 // CPUID, affinity and clocks on Linux. Only the main thread executes CPUID, so pinning the
-// calling thread stands for pinning the process.
+// calling thread stands for pinning the process. Processors are numbered over the set the process
+// was allowed at start (see affinity_numbering.h), read once.
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <latch>
+#include <memory>
+#include <vector>
 
 #include <cpuid.h>
 #include <x86intrin.h>
 
+#include "platform/affinity_numbering.h"
 #include "platform/backends.h"
 
 namespace bw::platform {
 namespace {
 
-struct WorkCall {
-    const std::function<void()>* work;
+// A processor set of the size the kernel asks for, owned.
+class CpuSet {
+public:
+    explicit CpuSet(unsigned capacity) : capacity_(capacity), set_(CPU_ALLOC(capacity)) {
+        if (set_) CPU_ZERO_S(Bytes(), set_.get());
+    }
+    explicit operator bool() const { return set_ != nullptr; }
+    std::size_t Bytes() const { return CPU_ALLOC_SIZE(capacity_); }
+    cpu_set_t* get() const { return set_.get(); }
+    void Add(unsigned number) {
+        if (number < capacity_) CPU_SET_S(number, Bytes(), set_.get());
+    }
+    std::vector<unsigned> Numbers() const {
+        std::vector<unsigned> numbers;
+        for (unsigned i = 0; i < capacity_; ++i)
+            if (CPU_ISSET_S(i, Bytes(), set_.get())) numbers.push_back(i);
+        return numbers;
+    }
+
+private:
+    struct Free {
+        void operator()(cpu_set_t* set) const { CPU_FREE(set); }
+    };
+    unsigned capacity_;
+    std::unique_ptr<cpu_set_t, Free> set_;
 };
 
-void* RunWork(void* arg) {
-    (*static_cast<WorkCall*>(arg)->work)();
-    return nullptr;
+constexpr unsigned kFirstSetSize = 1024;
+constexpr unsigned kLargestSetSize = 1U << 16;
+
+// The calling thread's allowed processors by their system numbers; nothing when unreadable. A
+// kernel built for more processors than the set holds refuses a small set, so it grows.
+std::optional<std::vector<unsigned>> ReadAllowed() {
+    for (unsigned capacity = kFirstSetSize; capacity <= kLargestSetSize; capacity *= 2) {
+        CpuSet set(capacity);
+        if (!set) return std::nullopt;
+        if (sched_getaffinity(0, set.Bytes(), set.get()) == 0) return set.Numbers();
+        if (errno != EINVAL) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CpuSet SetOf(const std::vector<unsigned>& numbers) {
+    unsigned capacity = kFirstSetSize;
+    for (const unsigned n : numbers)
+        while (n >= capacity && capacity < kLargestSetSize) capacity *= 2;
+    CpuSet set(capacity);
+    if (set)
+        for (const unsigned n : numbers) set.Add(n);
+    return set;
+}
+
+// Confines the calling thread (0) or another thread to the processors named.
+bool Confine(const std::vector<unsigned>& numbers, pthread_t thread) {
+    const CpuSet set = SetOf(numbers);
+    return set && pthread_setaffinity_np(thread, set.Bytes(), set.get()) == 0;
 }
 
 // Owns an initialised pthread attribute object.
@@ -41,44 +96,101 @@ private:
     bool ok_ = false;
 };
 
+// Starts body(arg) at the highest real-time priority when the process may take it, else as an
+// ordinary thread; false when no thread could be made.
+bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg) {
+    ThreadAttributes attributes;
+    if (attributes.ok()) {
+        sched_param param{};
+        param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+        if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) == 0 &&
+            pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) == 0 &&
+            pthread_attr_setschedparam(attributes.get(), &param) == 0 &&
+            pthread_create(&thread, attributes.get(), body, arg) == 0)
+            return true;
+    }
+    return pthread_create(&thread, nullptr, body, arg) == 0;
+}
+
 std::uint64_t Nanoseconds(clockid_t clock) {
     timespec ts{};
     clock_gettime(clock, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
+struct WorkCall {
+    const std::function<void()>* work;
+};
+
+void* RunWork(void* arg) {
+    (*static_cast<WorkCall*>(arg)->work)();
+    return nullptr;
+}
+
+// One confined run of RunTimeCriticalOn: the thread confines itself before the work, so that a
+// refused confinement is known before anything is measured.
+//
+// Every thread is made before any measures, and none ends before all have measured: making and
+// ending a thread changes the process's mappings, and the system then interrupts every processor
+// the process runs on, which a clock measurement on them would count as time.
+struct ConfinedCall {
+    const std::function<void(std::size_t)>* work = nullptr;
+    std::latch* start = nullptr;
+    std::latch* done = nullptr;
+    std::size_t index = 0;
+    std::vector<unsigned> numbers;
+    bool ran = false;
+};
+
+void* RunConfined(void* arg) {
+    auto& call = *static_cast<ConfinedCall*>(arg);
+    const bool confined = Confine(call.numbers, pthread_self());
+    call.start->wait();
+    if (confined) {
+        // A processor woken from idle is interrupted again as it settles; a spin to the next
+        // millisecond lets it settle before the work reads its first clock.
+        const std::uint64_t now = Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL;
+        while (Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL == now) {
+        }
+        (*call.work)(call.index);
+        call.ran = true;
+    }
+    call.done->arrive_and_wait();
+    return nullptr;
+}
+
 class LinuxCpuAccess final : public CpuAccess {
 public:
+    LinuxCpuAccess() : numbering_(ReadAllowed().value_or(std::vector<unsigned>{})) {
+        if (numbering_.Count() > 0) {
+            count_ = numbering_.Count();
+        } else {
+            const long n = sysconf(_SC_NPROCESSORS_ONLN);
+            count_ = n > 0 ? static_cast<unsigned>(n) : 1;
+        }
+    }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) override {
         unsigned a = 0, b = 0, c = 0, d = 0;
         __cpuid_count(leaf, subleaf, a, b, c, d);
         return {a, b, c, d};
     }
-    unsigned ProcessorCount() override {
-        const long n = sysconf(_SC_NPROCESSORS_ONLN);
-        return n > 0 ? static_cast<unsigned>(n) : 1;
-    }
+    unsigned ProcessorCount() override { return count_; }
     std::optional<std::uint64_t> Affinity() override {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof set, &set) != 0) return std::nullopt;
-        std::uint64_t mask = 0;
-        for (int i = 0; i < 64; ++i)
-            if (CPU_ISSET(i, &set)) mask |= std::uint64_t{1} << i;
-        // Remember the whole set, so that restoring this mask keeps processors from 64 up.
-        read_[next_read_] = {mask, set, true};
+        if (numbering_.Count() == 0) return std::nullopt;  // no numbering to pin by
+        auto numbers = ReadAllowed();
+        if (!numbers) return std::nullopt;
+        const std::uint64_t mask = numbering_.IndexMask(*numbers);
+        // Remember the whole set, so that restoring this mask keeps processors without an index.
+        read_[next_read_] = {mask, std::move(*numbers), true};
         next_read_ = (next_read_ + 1) % read_.size();
         return mask;
     }
-    bool CanSetAffinity() override { return true; }
+    bool CanSetAffinity() override { return numbering_.Count() > 0; }
     bool SetAffinity(std::uint64_t mask) override {
         for (const auto& read : read_)
-            if (read.valid && read.mask == mask) return sched_setaffinity(0, sizeof read.set, &read.set) == 0;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int i = 0; i < 64; ++i)
-            if ((mask >> i) & 1U) CPU_SET(i, &set);
-        return sched_setaffinity(0, sizeof set, &set) == 0;
+            if (read.valid && read.mask == mask) return Confine(read.numbers, pthread_self());
+        const auto numbers = numbering_.SystemNumbers(mask);
+        return numbers && Confine(*numbers, pthread_self());
     }
     void YieldSlice() override { sched_yield(); }
     std::uint64_t TimeStampCounter() override { return __rdtsc(); }
@@ -87,33 +199,47 @@ public:
     std::uint32_t TickCount() override { return static_cast<std::uint32_t>(Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL); }
     void RunTimeCritical(const std::function<void()>& work) override {
         WorkCall call{&work};
-        // The highest real-time priority when the process may take it, else an ordinary thread.
         pthread_t thread{};
-        ThreadAttributes attributes;
-        if (attributes.ok()) {
-            sched_param param{};
-            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-            if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) == 0 &&
-                pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) == 0 &&
-                pthread_attr_setschedparam(attributes.get(), &param) == 0 &&
-                pthread_create(&thread, attributes.get(), RunWork, &call) == 0) {
-                pthread_join(thread, nullptr);
-                return;
-            }
-        }
-        if (pthread_create(&thread, nullptr, RunWork, &call) == 0) {
+        if (StartThread(thread, RunWork, &call)) {
             pthread_join(thread, nullptr);
             return;
         }
         work();  // no thread to be had: measure here rather than not at all
     }
+    // Every thread confines itself to its own processors, so all run at once.
+    std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
+                                        const std::function<void(std::size_t)>& work) override {
+        std::vector<ConfinedCall> calls(masks.size());
+        std::vector<pthread_t> threads(masks.size());
+        std::vector<bool> started(masks.size(), false);
+        std::latch start(1);
+        std::latch done(static_cast<std::ptrdiff_t>(masks.size()));
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            const auto numbers = numbering_.SystemNumbers(masks[i]);
+            if (numbers) {
+                calls[i] = {&work, &start, &done, i, *numbers, false};
+                started[i] = StartThread(threads[i], RunConfined, &calls[i]);
+            }
+            if (!started[i]) done.count_down();  // no thread to wait for
+        }
+        start.count_down();
+        std::vector<bool> ran(masks.size(), false);
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            if (!started[i]) continue;
+            pthread_join(threads[i], nullptr);
+            ran[i] = calls[i].ran;
+        }
+        return ran;
+    }
 
 private:
     struct ReadSet {
         std::uint64_t mask = 0;
-        cpu_set_t set{};
+        std::vector<unsigned> numbers;
         bool valid = false;
     };
+    AffinityNumbering numbering_;
+    unsigned count_ = 1;
     std::array<ReadSet, 4> read_{};  // nested pinning guards read at most a few distinct masks
     std::size_t next_read_ = 0;
 };

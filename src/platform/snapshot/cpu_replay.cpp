@@ -17,8 +17,14 @@ constexpr std::uint64_t kStepNs = 10'000;         // simulated time that passes 
 class CpuReplay final : public platform::CpuAccess {
 public:
     explicit CpuReplay(const Machine& m) {
-        if (m.cpuid_txt) dump_ = ParseCpuidDump(*m.cpuid_txt);
-        const unsigned sections = static_cast<unsigned>(dump_.processors.size());
+        if (m.cpuid) {
+            dump_ = &*m.cpuid;
+        } else {
+            if (m.cpuid_txt) own_ = ParseCpuidDump(*m.cpuid_txt, ReachOf(m.json));
+            dump_ = &own_;
+        }
+        const std::size_t counted = std::max(dump_->sections, dump_->processors.size());
+        const unsigned sections = static_cast<unsigned>(std::min<std::size_t>(counted, 0xFFFFFFFFU));
         count_ = m.json.processors ? m.json.processors->count : std::max(sections, 1U);
         if (count_ == 0) count_ = 1;
         mhz_ = m.json.processors ? m.json.processors->clock_mhz : 0;
@@ -27,11 +33,11 @@ public:
         all_ = mask_;
     }
     CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t) override {
-        if (dump_.processors.empty()) return {};
+        if (dump_->processors.empty()) return {};
         // The processor the "scheduler" runs us on: the lowest one the mask allows.
         std::size_t current = 0;
         while (current < 64 && ((mask_ >> current) & 1U) == 0) ++current;
-        const auto& section = current < dump_.processors.size() ? dump_.processors[current] : dump_.processors[0];
+        const auto& section = current < dump_->processors.size() ? dump_->processors[current] : dump_->processors[0];
         const auto found = section.find(leaf);
         return found == section.end() ? CpuidRegisters{} : found->second;
     }
@@ -57,7 +63,8 @@ public:
 private:
     std::uint64_t Advance() { return now_ns_ += kStepNs; }
 
-    CpuidDump dump_;
+    const CpuidDump* dump_ = nullptr;
+    CpuidDump own_;
     unsigned count_ = 1;
     long double mhz_ = 0;
     std::uint64_t mask_ = 1, all_ = 1;
@@ -65,6 +72,13 @@ private:
 };
 
 }  // namespace
+
+DumpReach ReachOf(const MachineJson& json) {
+    // With the count recorded, the sections past it never answer and need no counting.
+    if (json.processors)
+        return {std::min<std::size_t>(std::max(json.processors->count, 1U), kReachableSections), false};
+    return {kReachableSections, true};
+}
 
 std::unique_ptr<platform::CpuAccess> MakeCpuReplay(const Machine& m) { return std::make_unique<CpuReplay>(m); }
 

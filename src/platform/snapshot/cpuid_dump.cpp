@@ -144,6 +144,14 @@ bool IsNumberedColonHeader(std::string_view line) {
     return c.i == line.size();
 }
 
+// A register line of any dialect read here.
+std::optional<Entry> ParseRegisterLine(std::string_view line) {
+    auto entry = ParseCpuidLine(line);
+    if (!entry) entry = ParseArrayFormLine(line);
+    if (!entry) entry = ParseRegisterListLine(line);
+    return entry;
+}
+
 // "Logical CPU #N", "CPU #N" or "CPU#NNN" anywhere on the line, or a "CPU N:" line.
 bool IsSectionLine(std::string_view line) {
     if (IsNumberedColonHeader(line)) return true;
@@ -157,9 +165,10 @@ bool IsSectionLine(std::string_view line) {
 
 }  // namespace
 
-CpuidDump ParseCpuidDump(std::string_view text) {
+CpuidDump ParseCpuidDump(std::string_view text, DumpReach reach) {
     CpuidDump dump;
     bool implicit = false;  // lines before any section line open processor 0 on their own
+    bool beyond = false;    // past the reach: only counting sections and looking for registers
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -167,26 +176,42 @@ CpuidDump ParseCpuidDump(std::string_view text) {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
 
-        if (IsSectionLine(line)) {
-            if (implicit) implicit = false;  // the first header takes over the preamble's section
-            else dump.processors.emplace_back();
+        if (beyond) {
+            if (reach.count_the_rest && IsSectionLine(line)) ++dump.sections;
+            else if (!dump.registers && ParseRegisterLine(line)) dump.registers = true;
+            if (!reach.count_the_rest && dump.registers) break;
             continue;
         }
-        auto entry = ParseCpuidLine(line);
-        if (!entry) entry = ParseArrayFormLine(line);
-        if (!entry) entry = ParseRegisterListLine(line);
+        if (IsSectionLine(line)) {
+            if (implicit) {
+                implicit = false;  // the first header takes over the preamble's section
+                continue;
+            }
+            ++dump.sections;
+            if (dump.processors.size() >= reach.sections) {
+                beyond = true;
+                if (!reach.count_the_rest && dump.registers) break;
+                continue;
+            }
+            dump.processors.emplace_back();
+            continue;
+        }
+        const auto entry = ParseRegisterLine(line);
         if (!entry) continue;
         if (dump.processors.empty()) {
             dump.processors.emplace_back();
+            ++dump.sections;
             implicit = true;
         }
+        dump.registers = true;
         dump.processors.back().emplace(entry->leaf, entry->regs);  // the first line of a leaf counts
     }
     return dump;
 }
 
 bool HoldsRegisters(const CpuidDump& dump) {
-    return std::any_of(dump.processors.begin(), dump.processors.end(), [](const auto& leaves) { return !leaves.empty(); });
+    return dump.registers ||
+           std::any_of(dump.processors.begin(), dump.processors.end(), [](const auto& leaves) { return !leaves.empty(); });
 }
 
 std::string WriteCpuidDump(const CpuidDump& dump) {

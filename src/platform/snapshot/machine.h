@@ -12,6 +12,7 @@
 #include "platform/os_version.h"
 #include "platform/processor_topology.h"
 #include "platform/registry.h"
+#include "platform/snapshot/cpuid_dump.h"
 #include "platform/system.h"
 
 namespace bw::snapshot {
@@ -75,6 +76,9 @@ struct Machine {
     MachineJson json;
     std::optional<std::vector<std::uint8_t>> smbios_bin;  // the file's bytes as stored
     std::optional<std::string> cpuid_txt;                 // the dump's text as stored
+    // The dump as the replay reads it, parsed once by the snapshot reader as far as the replay can
+    // reach; absent, the replay parses cpuid_txt itself.
+    std::optional<CpuidDump> cpuid;
 };
 
 }  // namespace bw::snapshot

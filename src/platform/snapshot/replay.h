@@ -12,6 +12,8 @@ namespace bw::snapshot {
 std::unique_ptr<platform::SystemInfo> MakeSystemReplay(const Machine& m);
 std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m);
 std::unique_ptr<platform::CpuAccess> MakeCpuReplay(const Machine& m);
+// How far the replay of a machine so recorded reads its CPUID dump.
+DumpReach ReachOf(const MachineJson& json);
 std::unique_ptr<platform::MemoryStatusSource> MakeMemoryReplay(const Machine& m);
 std::unique_ptr<platform::DisplaySource> MakeDisplayReplay(const Machine& m);
 std::unique_ptr<platform::Registry> MakeRegistryReplay(const Machine& m);

@@ -10,11 +10,17 @@ namespace {
 
 class SmbiosReplay final : public platform::SmbiosSource {
 public:
-    explicit SmbiosReplay(std::vector<std::uint8_t> block) : block_(std::move(block)) {}
-    std::optional<std::vector<std::uint8_t>> RawTable() override { return block_; }
+    explicit SmbiosReplay(const std::vector<std::uint8_t>& file) : file_(file) {}
+    // Made afresh from the machine's file on each request: the reader keeps the block it is handed,
+    // so no second copy of a large table stays behind here.
+    std::optional<std::vector<std::uint8_t>> RawTable() override {
+        auto block = platform::RawBlockFromSmbiosBin(file_);
+        if (!block) throw SnapshotError(std::string("smbios.bin: ") + block.Reason());
+        return std::move(*block);
+    }
 
 private:
-    std::vector<std::uint8_t> block_;
+    const std::vector<std::uint8_t>& file_;
 };
 
 }  // namespace
@@ -23,9 +29,9 @@ private:
 // reason instead of quietly reading as a machine without tables.
 std::unique_ptr<platform::SmbiosSource> MakeSmbiosReplay(const Machine& m) {
     if (!m.smbios_bin) return std::make_unique<platform::NullSmbiosSource>();
-    auto block = platform::RawBlockFromSmbiosBin(*m.smbios_bin);
-    if (!block) throw SnapshotError(std::string("smbios.bin: ") + block.Reason());
-    return std::make_unique<SmbiosReplay>(std::move(*block));
+    if (const auto layout = platform::LocateSmbiosBin(*m.smbios_bin); !layout)
+        throw SnapshotError(std::string("smbios.bin: ") + layout.Reason());
+    return std::make_unique<SmbiosReplay>(*m.smbios_bin);
 }
 
 }  // namespace bw::snapshot

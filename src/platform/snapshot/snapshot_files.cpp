@@ -10,6 +10,7 @@
 
 #include "platform/smbios_raw_block.h"
 #include "platform/snapshot/cpuid_dump.h"
+#include "platform/snapshot/replay.h"
 #include "platform/snapshot/snapshot_dir.h"
 #include "platform/snapshot/snapshot_io.h"
 
@@ -72,29 +73,41 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 namespace {
 
-// One reading of the three files of the folder as it is opened now.
-Machine ReadOnce(const dir::Directory& folder, const std::string& dir, const ReadStep& after_file) {
+// One reading of the three files of the folder as it is opened now, of the parts the run needs.
+Machine ReadOnce(const dir::Directory& folder, const std::string& dir, const ReadStep& after_file,
+                 SnapshotNeeds needs) {
     Machine machine;
     const auto json_text = ReadFile(folder, kJsonFile);
     if (after_file) after_file(kJsonFile);
     if (json_text) machine.json = ParseMachineJson(*json_text, folder.PathOf(kJsonFile));
-    if (auto bytes = ReadFile(folder, kSmbiosFile)) {
+    bool skipped_present = false;  // a part left unread whose file is there
+    const auto present = [&](std::string_view name) {
+        std::string reason;
+        return folder.Look(name, reason) != dir::Entry::Missing;
+    };
+    if (!needs.table) {
+        skipped_present = present(kSmbiosFile);
+    } else if (auto bytes = ReadFile(folder, kSmbiosFile)) {
         machine.smbios_bin = std::vector<std::uint8_t>(bytes->begin(), bytes->end());
         bytes.reset();
         // Checked here, where the folder is known, so the message names the file as a user finds it.
-        if (const auto block = platform::RawBlockFromSmbiosBin(*machine.smbios_bin); !block)
-            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + block.Reason());
+        if (const auto layout = platform::LocateSmbiosBin(*machine.smbios_bin); !layout)
+            throw SnapshotError(folder.PathOf(kSmbiosFile) + ": " + layout.Reason());
     }
     if (after_file) after_file(kSmbiosFile);
-    if (auto text = ReadFile(folder, kCpuidFile)) {
-        // A dump of which nothing can be read would replay as a processor answering zeros everywhere.
-        if (!HoldsRegisters(ParseCpuidDump(*text)))
+    if (!needs.processor) {
+        skipped_present = skipped_present || present(kCpuidFile);
+    } else if (auto text = ReadFile(folder, kCpuidFile)) {
+        // Parsed once, as far as the replay reaches. A dump of which nothing can be read would
+        // replay as a processor answering zeros everywhere.
+        machine.cpuid = ParseCpuidDump(*text, ReachOf(machine.json));
+        if (!HoldsRegisters(*machine.cpuid))
             throw SnapshotError(folder.PathOf(kCpuidFile) + ": no CPUID register line in a form this program reads");
         machine.cpuid_txt = std::move(*text);
     }
     if (after_file) after_file(kCpuidFile);
     // Each file is optional, but a directory with none of them is a wrong path, not an empty machine.
-    if (!json_text && !machine.smbios_bin && !machine.cpuid_txt)
+    if (!json_text && !machine.smbios_bin && !machine.cpuid_txt && !skipped_present)
         throw SnapshotError(dir + ": not a snapshot: it holds none of " + std::string(kJsonFile) + ", " +
                             std::string(kSmbiosFile) + " and " + std::string(kCpuidFile));
     return machine;
@@ -111,14 +124,14 @@ bool StillTheFolder(const dir::Directory& folder, const std::string& dir) {
 
 }  // namespace
 
-Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file) {
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file, SnapshotNeeds needs) {
     // A save puts a whole new folder in the old one's place and then empties the old one: a read
     // that met the old folder may find some of its files gone. It is read again from the new folder
     // then; the folder a read ends with is the one that stood at the path all through it.
     for (int attempt = 0;; ++attempt) {
         const dir::Directory folder = OpenSnapshot(dir);
         try {
-            Machine machine = ReadOnce(folder, dir, after_file);
+            Machine machine = ReadOnce(folder, dir, after_file, needs);
             if (attempt == 3 || StillTheFolder(folder, dir)) return machine;
         } catch (const SnapshotError&) {
             if (attempt == 3 || StillTheFolder(folder, dir)) throw;

@@ -29,7 +29,14 @@ std::string MachineJsonText(const MachineJson& json);
 // A read that meets a save in between is read again, so it gives the old snapshot or the new one,
 // whole. `after_file` is told each file read (a seam for tests that save meanwhile).
 using ReadStep = std::function<void(std::string_view)>;
-Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file = {});
+// What a run asks of the recorded machine. One that never asks for the firmware table (the
+// processor listing alone) or for the processor (the structure listing alone) leaves smbios.bin or
+// cpuid.txt unread: the machine then lacks that part, and the file only counts as present.
+struct SnapshotNeeds {
+    bool table = true;
+    bool processor = true;
+};
+Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file = {}, SnapshotNeeds needs = {});
 struct SaveOptions {
     // The snapshot folder the machine was read from, if any: a save never replaces it, by whatever
     // path it is reached.

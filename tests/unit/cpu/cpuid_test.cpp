@@ -157,5 +157,56 @@ TEST_F(CpuidTest, GuardsNestAndEachRestoresWhatItFound) {
     EXPECT_EQ(cpu.mask, 0xFFU);
 }
 
+TEST_F(CpuidTest, ASessionPinsOnceAndExecutesEachLeafOnce) {
+    cpu.Machine(4);
+    cpu.mask = 0b1111;
+    cpu.procs.resize(4);
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p).Leaf(2, 0x200 + p);
+    Rebind();
+    {
+        const auto session = MakeProcessorSession(Facade(), 2);
+        EXPECT_FALSE(session->Refused());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(MakeCpuid(Facade(), 2, 1)->Eax()->Value(), 0x102U);
+            EXPECT_TRUE(MakeCpuid(Facade(), 2, 2)->Available()->Value());
+        }
+        // One pin for all of it, and every leaf executed once on processor 2.
+        EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0100}));
+        EXPECT_EQ(cpu.executions, (std::map<std::uint32_t, int>{{0, 1}, {1, 1}, {2, 1}}));
+        // A repeated leaf still executes every time, and another processor pins for itself.
+        MakeCpuid(Facade(), 2, 2, 2);
+        EXPECT_EQ(cpu.executions[2], 3);
+        EXPECT_EQ(MakeCpuid(Facade(), 3, 1)->Eax()->Value(), 0x103U);
+        EXPECT_EQ(cpu.mask, 0b0100U);
+    }
+    EXPECT_EQ(cpu.mask, 0b1111U);
+    std::vector<std::pair<unsigned, std::uint32_t>> elsewhere;
+    for (const auto& read : cpu.reads)
+        if (read.first != 2) elsewhere.push_back(read);
+    EXPECT_EQ(elsewhere, (std::vector<std::pair<unsigned, std::uint32_t>>{{3, 0}, {3, 1}}));
+    // Without a session every question pins and executes afresh.
+    cpu.executions.clear();
+    MakeCpuid(Facade(), 2, 1);
+    MakeCpuid(Facade(), 2, 1);
+    EXPECT_EQ(cpu.executions[1], 2);
+}
+
+TEST_F(CpuidTest, ASessionTellsWhenThePinWasRefused) {
+    cpu.Machine(4);
+    cpu.refused = 0b1000;
+    Rebind();
+    EXPECT_FALSE(MakeProcessorSession(Facade(), 2)->Refused());
+    EXPECT_TRUE(MakeProcessorSession(Facade(), 3)->Refused());
+    cpu.mask = std::nullopt;  // no mask to restore: no pin, so the answers could be anyone's
+    EXPECT_TRUE(MakeProcessorSession(Facade(), 1)->Refused());
+    // One processor, and indices the guard does not pin, need no pin at all.
+    cpu.Machine(1);
+    Rebind();
+    EXPECT_FALSE(MakeProcessorSession(Facade(), 0)->Refused());
+    cpu.Machine(40);
+    Rebind();
+    EXPECT_FALSE(MakeProcessorSession(Facade(), 35)->Refused());
+}
+
 }  // namespace
 }  // namespace bw::cpu

@@ -62,6 +62,8 @@ public:
     unsigned count = 1;
     std::optional<std::uint64_t> mask = 1;
     bool can_set = true;
+    // Processors the system refuses to run on: a mask of none but these is refused, the mask stays.
+    std::uint64_t refused = 0;
     // Overrides a leaf's answer on its n-th execution (n from 1), e.g. to tell repeats apart.
     std::function<std::optional<CpuidRegisters>(std::uint32_t leaf, int nth)> vary;
 
@@ -97,6 +99,7 @@ public:
     bool CanSetAffinity() override { return can_set; }
     bool SetAffinity(std::uint64_t m) override {
         set_calls.push_back(m);
+        if ((m & ~refused) == 0) return false;
         mask = m;
         return true;
     }

@@ -130,6 +130,80 @@ TEST_F(SpeedTest, AStuckTickCountDoesNotHang) {
     EXPECT_EQ(MeasureMhz(dead), 0.0);
 }
 
+TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
+    cpu.Machine(4);
+    cpu.refused = 0b0100;
+    cpu.mhz = 2000;
+    cpu.procs.resize(4);
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p).Leaf(2, 0x200 + p).Extended(0x80000001U);
+    Rebind();
+    const std::uint8_t processors[] = {0, 1, 2, 3};
+    ReadProcessorsTogether(Facade(), processors);
+    // One confined visit per processor that could be confined, the mask restored after.
+    EXPECT_EQ(cpu.critical_runs, 3);
+    EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b0010, 0b0100, 0b1000, 0b1111}));
+    const auto TakeReadAheadSession = [this] { return MakeProcessorSession(Facade(), 1); };
+    EXPECT_EQ(cpu.mask, 0b1111U);
+
+    const std::size_t reads = cpu.clock_reads.size(), executions = cpu.reads.size();
+    cpu.set_calls.clear();
+    {
+        const auto session = MakeProcessorSession(Facade(), 3);
+        EXPECT_EQ(Info(3)->Speed()->RawSpeed()->Value(), 2000U);
+        EXPECT_EQ(MakeCpuid(Facade(), 3, 2)->Eax()->Value(), 0x203U);
+        EXPECT_EQ(MakeCpuid(Facade(), 3, 0x80000001U)->Available()->Value(), true);
+        EXPECT_FALSE(session->Refused());
+    }
+    EXPECT_EQ(cpu.clock_reads.size(), reads) << "a clock measured ahead is not measured again";
+    EXPECT_EQ(cpu.reads.size(), executions) << "leaves read ahead are not executed again";
+    EXPECT_TRUE(cpu.set_calls.empty()) << "a session of leaves read ahead needs no pin";
+    {
+        // A repeated leaf is never read ahead: it takes the pin and runs on the processor.
+        const auto session = TakeReadAheadSession();
+        cpu.reads.clear();
+        EXPECT_EQ(MakeCpuid(Facade(), 1, 2, 2)->Eax()->Value(), 0x201U);
+        EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0010}));
+        for (const auto& [processor, leaf] : cpu.reads) EXPECT_EQ(processor, 1U) << leaf;
+    }
+    EXPECT_EQ(cpu.mask, 0b1111U);
+    cpu.set_calls.clear();
+    {
+        const auto session = MakeProcessorSession(Facade(), 3);  // handed out once: this one pins and executes
+        MakeCpuid(Facade(), 3, 1);
+        EXPECT_EQ(cpu.set_calls.front(), 0b1000U);
+    }
+    Info(2)->Speed();  // refused: its speed object measures as always
+    EXPECT_EQ(cpu.critical_runs, 4);
+    Info(0)->Speed();  // measured ahead
+    Info(0)->Speed();  // and a figure serves one speed object only
+    EXPECT_EQ(cpu.critical_runs, 5);
+
+    // One processor, or one asked for, is left to the speed object.
+    cpu.set_calls.clear();
+    const std::uint8_t one[] = {1};
+    ReadProcessorsTogether(Facade(), one);
+    EXPECT_TRUE(cpu.set_calls.empty());
+    EXPECT_EQ(cpu.critical_runs, 5);
+}
+
+TEST_F(SpeedTest, LeavesPastTheirRangesBoundAreNotReadAhead) {
+    cpu.Machine(2);
+    cpu.procs.resize(2);
+    cpu.procs[0].Leaf(0, 0x100).Leaf(1, 0x100);  // a highest standard leaf past 0xFF
+    cpu.procs[1].Leaf(0, 1).Leaf(1, 0x101);
+    Rebind();
+    const std::uint8_t processors[] = {0, 1};
+    ReadProcessorsTogether(Facade(), processors);
+    cpu.set_calls.clear();
+    { const auto session = MakeProcessorSession(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
+    EXPECT_TRUE(cpu.set_calls.empty());
+    {
+        const auto session = MakeProcessorSession(Facade(), 0);  // pins, as its leaves were not read ahead
+        EXPECT_EQ(MakeCpuid(Facade(), 0, 1)->Eax()->Value(), 0x100U);
+    }
+    EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b01, 0b11}));
+}
+
 TEST_F(SpeedTest, AmdRatingUsesTheLevelTwoCache) {
     cpu.mhz = 1467.2;
     P0().Vendor("AuthenticAMD", 1).Signature(0x00000681).Extended(0x80000006U).Leaf(0x80000006U, 0, 0, 0x01008140);

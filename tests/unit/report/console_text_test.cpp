@@ -16,6 +16,7 @@ TEST(ConsoleText, OtherReportsAreWindows1252) {
     EXPECT_EQ(AnsiToUtf8("\x81", AnsiCodePage::Windows1252), "\xEF\xBF\xBD");  // undefined byte
     EXPECT_EQ(AnsiToUtf8("\x98", AnsiCodePage::Windows1251), "\xEF\xBF\xBD");
     EXPECT_EQ(AnsiToUtf8(std::string("a\0b", 3), AnsiCodePage::Windows1252), std::string("a\0b", 3));
+    EXPECT_EQ(AnsiToUtf8("ab\xE9" "cd\x7F~", AnsiCodePage::Windows1252), "ab\xC3\xA9" "cd\x7F~");
 }
 
 TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
@@ -33,6 +34,17 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
         {"a\tb\rc", true, "a\tb\xEF\xBF\xBD" "c\n"},   // a lone CR would overwrite the line
         {"\x9B", false, "\xE2\x80\xBA\r\n"},            // 0x9B is a printable quote in Windows-1252
         {"x\x7Fy~", true, "x\xEF\xBF\xBDy~\n"},             // DEL is a control character, the tilde before it not
+        // Runs of plain ASCII between what must be converted, at both ends and in the middle.
+        {"Slot 1: x\r\nSlot 2\x7F\xE9 end", true, "Slot 1: x\nSlot 2\xEF\xBF\xBD\xC3\xA9 end\n"},
+        {"\xE9" "abc\r\r\ndef\x01", false, "\xC3\xA9" "abc\xEF\xBF\xBD\r\ndef\xEF\xBF\xBD\r\n"},
+        {"~ \t\n", true, "~ \t\n"},
+        // Long runs, tested a block at a time: what breaks a block is found inside it.
+        {std::string(40, 'a') + "\x7F" + std::string(40, 'b'), true,
+         std::string(40, 'a') + "\xEF\xBF\xBD" + std::string(40, 'b') + "\n"},
+        {std::string(64, '~') + "\x1F" + std::string(31, ' ') + "\r\n", false,
+         std::string(64, '~') + "\xEF\xBF\xBD" + std::string(31, ' ') + "\r\n"},
+        {std::string(31, 'x') + "\t\n" + std::string(33, 'y') + "\x80", true,
+         std::string(31, 'x') + "\t\n" + std::string(33, 'y') + "\xE2\x82\xAC\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TerminalText(c.report, AnsiCodePage::Windows1252, c.lf), c.shown) << c.report;

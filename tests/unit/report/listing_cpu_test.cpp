@@ -171,5 +171,55 @@ TEST(CpuListing, ProcessorsBeyondThePinsAreNamedNotListed) {
     }
 }
 
+// A replayed machine whose system refuses to run the process on some processors.
+class RefusingPins final : public platform::ForwardingCpuAccess {
+public:
+    RefusingPins(std::unique_ptr<platform::CpuAccess> inner, std::uint64_t refused)
+        : ForwardingCpuAccess(*inner), owned_(std::move(inner)), refused_(refused) {}
+    bool SetAffinity(std::uint64_t mask) override {
+        ++pins;
+        return (mask & ~refused_) != 0 && Inner().SetAffinity(mask);
+    }
+    // Visited one by one through the pins above, as a system without per-thread affinity would.
+    std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
+                                        const std::function<void(std::size_t)>& work) override {
+        return CpuAccess::RunTimeCriticalOn(masks, work);
+    }
+    int pins = 0;
+
+private:
+    std::unique_ptr<platform::CpuAccess> owned_;
+    std::uint64_t refused_;
+};
+
+TEST(CpuListing, OnePinPerProcessorAndARefusedOneIsLeftOutNotAnsweredFromElsewhere) {
+    snapshot::Machine m;
+    std::string dump;
+    for (int n = 0; n < 4; ++n)
+        dump += "CPU #" + std::to_string(n) + "\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n" +
+                "CPUID 00000001: 0000068" + std::to_string(n) + "-00000000-00000000-0383FBFF\n";
+    m.cpuid_txt = dump;
+    m.json.processors = snapshot::ProcessorsRecord{4, 1467.2};
+    platform::Backends b = platform::InertBackends();
+    auto refusing = std::make_unique<RefusingPins>(snapshot::MakeCpuReplay(m), 0b0100);
+    RefusingPins& pins = *refusing;
+    b.cpu = std::move(refusing);
+    const auto holder = platform::HoldBackends(std::move(b));
+
+    const std::string all = report::CpuListing(holder->Get());
+    const int pins_all = pins.pins;
+    pins.pins = 0;
+    const std::string refused_one = report::CpuListing(holder->Get(), 2);
+
+    for (const char* line : {"Processor 0:\n", "Stepping 0,", "Processor 1:\n", "Stepping 1,", "Processor 3:\n",
+                             "Stepping 3,", "\nProcessor 2: not listed, the system refused to run the process on it\n"})
+        EXPECT_NE(all.find(line), std::string::npos) << line << " in\n" << all;
+    EXPECT_EQ(all.find("Stepping 2,"), std::string::npos) << all;
+    // Each processor visited once (and the mask restored); then only the refused one pins again,
+    // and restores.
+    EXPECT_EQ(pins_all, 5 + 2);
+    EXPECT_EQ(refused_one, "Processors: 4\n\nProcessor 2: not listed, the system refused to run the process on it\n");
+}
+
 }  // namespace
 }  // namespace bw::cpu

@@ -68,6 +68,9 @@ TEST(Text, CollapseSpacesLeavesSingleSpacesEverywhere) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CollapseSpaces(c.in), c.out) << '"' << c.in << '"';
+        std::string in_place = c.in;
+        CollapseSpacesInPlace(in_place);
+        EXPECT_EQ(in_place, c.out) << '"' << c.in << '"';
     }
 }
 

@@ -1,6 +1,7 @@
 // The walk, the entry lookups, string numbering, links, presence queries and collections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -281,6 +282,32 @@ TEST(SmbiosReader, TableIsCutToTheLengthTheHeaderNames) {
     EXPECT_EQ(b.SMBiosVersionText(), "2.8");
     EXPECT_EQ(b.Size(), t.Table().size() - 2);
     EXPECT_EQ(b.TableEntries().size(), 2u);
+}
+
+TEST(SmbiosReader, AKeptBlockReadsAsACopiedOneAndAWalkBuildsNoRecords) {
+    TableBuilder t;
+    t.Add(1, 1, Fields(0x08).U8(0x04, 1), {"Maker"}).Add(9, 2, Fields(0x0D)).Add(9, 3, Fields(0x0D)).End();
+    auto exact = t.Raw(3, 2);
+    auto longer = exact;
+    longer.insert(longer.end(), {2, 4, 2, 0, 0, 0});  // beyond the named length
+    auto cut = exact;
+    cut.resize(cut.size() - 2);  // the length names more than follows
+    for (const std::vector<std::uint8_t>* raw : {&exact, &longer, &cut}) {
+        const TSmbiosReader copied{std::span<const std::uint8_t>(*raw)};
+        const TSmbiosReader kept{std::vector<std::uint8_t>(*raw)};
+        EXPECT_EQ(kept.SMBiosVersionText(), "3.2");
+        EXPECT_TRUE(std::ranges::equal(kept.SMBiosData(), copied.SMBiosData())) << raw->size();
+        EXPECT_EQ(kept.TableEntries(), copied.TableEntries());
+        EXPECT_EQ(kept.SystemSlotInfo().size(), copied.SystemSlotInfo().size());
+        EXPECT_EQ(kept.SysInfo().ManufacturerText(), "Maker");
+
+        const TSmbiosReader walk(std::vector<std::uint8_t>(*raw), ReaderDepth::Walk);
+        EXPECT_EQ(walk.TableEntries(), copied.TableEntries());
+        EXPECT_EQ(walk.StructureString(0, 1), "Maker");
+        EXPECT_TRUE(walk.SystemSlotInfo().empty());
+        EXPECT_EQ(walk.CountStructures(9), 0);
+    }
+    EXPECT_EQ(TSmbiosReader(std::vector<std::uint8_t>{0, 2, 7, 0, 0}).Size(), 0u);  // shorter than its header
 }
 
 TEST(SmbiosReader, RecordsStayValidWhenTheReaderMoves) {

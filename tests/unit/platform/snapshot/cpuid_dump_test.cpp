@@ -9,6 +9,7 @@
 #include "unit/support/golden_machines.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace bw::snapshot {
 namespace {
@@ -89,6 +90,63 @@ TEST(CpuidDump, PreambleBelongsToTheFirstProcessor) {
     EXPECT_EQ(Eax(dump, 1, 1), 0x22U);
     EXPECT_TRUE(ParseCpuidDump("").processors.empty());
     EXPECT_TRUE(ParseCpuidDump("no cpu here\nCPU #\n").processors.empty());
+}
+
+// A dump of n sections, section i answering leaf 1 with EAX i.
+std::string Sections(unsigned n, const char* heading = "CPU #") {
+    std::string text;
+    for (unsigned i = 0; i < n; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "CPUID 00000001: %08X-00000000-00000000-00000000\n", i);
+        text += heading + std::to_string(i) + "\n" + line;
+    }
+    return text;
+}
+
+TEST(CpuidDump, AParseStopsWhereItsReachEnds) {
+    struct Case {
+        const char* name;
+        std::string text;
+        DumpReach reach;
+        std::size_t kept, sections;
+        bool registers;
+    };
+    const Case cases[] = {
+        {"everything", Sections(70), {}, 70, 70, true},
+        {"the mask's reach, the rest counted", Sections(70), {kReachableSections, true}, 64, 70, true},
+        {"a recorded count, the rest not counted", Sections(70), {4, false}, 4, 5, true},
+        {"a preamble is the first section", "CPUID 00000000: 1-0-0-0\n" + Sections(3), {2, true}, 2, 3, true},
+        // Registers only past the reach still make the dump readable.
+        {"registers only beyond", "CPU #0\nCPU #1\nCPU #2\nCPUID 00000001: 7-0-0-0\n", {1, false}, 1, 2, true},
+        {"no registers anywhere", "CPU #0\nCPU #1\nCPU #2\n", {1, false}, 1, 2, false},
+        {"any dialect beyond", "CPU 0:\nCPU 1:\n   0x00000001 0x00: eax=0x7 ebx=0x0 ecx=0x0 edx=0x0\n", {1, false}, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        const CpuidDump dump = ParseCpuidDump(c.text, c.reach);
+        EXPECT_EQ(dump.processors.size(), c.kept) << c.name;
+        EXPECT_EQ(dump.sections, c.sections) << c.name;
+        EXPECT_EQ(HoldsRegisters(dump), c.registers) << c.name;
+        for (std::uint32_t p = 0; p < c.kept && c.registers && c.text.starts_with("CPU #0\nCPUID"); ++p)
+            EXPECT_EQ(Eax(dump, p, 1), p) << c.name;
+    }
+}
+
+TEST(CpuReplay, ReadsTheSnapshotReadersParseAndCountsEverySectionWithoutAJsonCount) {
+    Machine counted;
+    counted.cpuid_txt = Sections(100);
+    const auto replay = MakeCpuReplay(counted);  // no machine.json: the count is the sections'
+    EXPECT_EQ(replay->ProcessorCount(), 100U);
+    replay->SetAffinity(std::uint64_t{1} << 63);
+    EXPECT_EQ(replay->Cpuid(1, 0).eax, 63U);
+
+    Machine parsed;  // the snapshot reader's parse is what answers, not the text
+    parsed.cpuid_txt = Sections(2);
+    parsed.cpuid = ParseCpuidDump(Sections(3, "Logical CPU #"));
+    parsed.cpuid->processors[1][1].eax = 0x77;
+    const auto from_parse = MakeCpuReplay(parsed);
+    EXPECT_EQ(from_parse->ProcessorCount(), 3U);
+    from_parse->SetAffinity(0b10);
+    EXPECT_EQ(from_parse->Cpuid(1, 0).eax, 0x77U);
 }
 
 TEST(CpuidDump, RegisterListDialect) {

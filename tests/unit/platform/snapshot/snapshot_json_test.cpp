@@ -413,6 +413,36 @@ TEST_F(SnapshotDir, MissingFilesAreAbsentParts) {
     EXPECT_TRUE(m.cpuid_txt);
 }
 
+TEST_F(SnapshotDir, TheDumpIsParsedOnceAsFarAsTheRecordedCountReaches) {
+    Put("machine.json", R"({"processors": {"count": 2, "clock_mhz": 1000}})");
+    std::string dump;
+    for (int i = 0; i < 5; ++i) dump += "CPU #" + std::to_string(i) + "\nCPUID 00000000: 0000000" + std::to_string(i) + "-0-0-0\n";
+    Put("cpuid.txt", dump);
+    const Machine m = ReadSnapshot(dir_.string());
+    ASSERT_TRUE(m.cpuid && m.cpuid_txt);
+    EXPECT_EQ(*m.cpuid_txt, dump);
+    ASSERT_EQ(m.cpuid->processors.size(), 2U);
+    EXPECT_EQ(m.cpuid->processors[1].at(0).eax, 1U);
+}
+
+TEST_F(SnapshotDir, APartTheRunDoesNotNeedIsLeftUnread) {
+    // Not even a malformed part is read, and a part alone still makes a snapshot.
+    const struct {
+        const char* file;
+        SnapshotNeeds needs;
+    } cases[] = {{"smbios.bin", {.table = false}}, {"cpuid.txt", {.processor = false}}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Put(c.file, "bad");
+        EXPECT_THROW(ReadSnapshot(dir_.string()), SnapshotError) << c.file;
+        const Machine m = ReadSnapshot(dir_.string(), {}, c.needs);
+        EXPECT_FALSE(m.smbios_bin || m.cpuid_txt || m.cpuid) << c.file;
+        std::filesystem::remove(dir_ / c.file);
+        EXPECT_THROW(ReadSnapshot(dir_.string(), {}, c.needs), SnapshotError) << c.file;
+    }
+}
+
 TEST_F(SnapshotDir, NothingToReadIsAnErrorNamingThePlace) {
     struct Case {
         const char* cpuid_txt;  // nullptr: no such file
