@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/parsed.h"
+#include "app/command_line.h"
 #include "platform/backends.h"
 #include "platform/console.h"
 #include "platform/snapshot/snapshot_io.h"
@@ -21,13 +21,10 @@
 #include "report/render_json.h"
 #include "report/run_sequence.h"
 
-#ifndef BRINDLEWOX_VERSION
-#define BRINDLEWOX_VERSION "0"
-#endif
-
 namespace {
 
-constexpr const char* kProgram = "brindlewox";
+using bw::app::Options;
+
 constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -38,145 +35,9 @@ constexpr bool kJsonTextsStayUtf8 = false;
 #else
 constexpr bool kJsonTextsStayUtf8 = true;
 #endif
-
-constexpr std::string_view kUsage =
-    "Usage: brindlewox [--lang en|ru] [--snapshot DIR] [--save-snapshot DIR] [--raw] [--copy]\n"
-    "                  [--private] [--smbios-list] [--cpu[=N]] [--json] [--help] [--version]\n"
-    "Prints a summary of this computer's hardware and operating system.\n"
-    "\n"
-    "  --lang en|ru         report language (otherwise Russian exactly for a Russian user locale;\n"
-    "                       on Linux the locale of LC_ALL, LC_MESSAGES or LANG, the first one set)\n"
-    "  --snapshot DIR       compose the report from a recorded machine instead of this one\n"
-    "  --save-snapshot DIR  record everything this machine answers into DIR, then print the report\n"
-    "  --raw                write the report bytes as they go to the clipboard (single-byte ANSI,\n"
-    "                       Russian in Windows-1251, CR LF line breaks, no final line break)\n"
-    "  --copy               also put the report on the system clipboard\n"
-    "  -z, --private        mask every serial number and the computer name (\"--\"), in the report,\n"
-    "                       the clipboard, the listings and a snapshot saved with it\n"
-    "  --smbios-list        list the SMBIOS structures instead of the report\n"
-    "  --cpu                list what is known of the logical processors instead of the report,\n"
-    "                       processors that answer alike once (\"Processors 0-15:\")\n"
-    "  --cpu=N              the same for logical processor N alone (counting from 0)\n"
-    "  --json               print the report's facts as one JSON object (UTF-8) instead of the\n"
-    "                       report; the same in either language, so --lang has no effect on it;\n"
-    "                       with --private a serial number reads \"--\"\n"
-    "  --help               show this help and exit\n"
-    "  --version            show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 failure (the message names what failed), 2 bad command line.\n";
-
-struct Options {
-    std::optional<bool> russian;
-    std::optional<std::string> snapshot, save_snapshot;
-    std::optional<std::string> cpu_index;  // --cpu=N as written: digits, checked against the count later
-    bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, json = false,
-         help = false, version = false;
-};
-
-// Options that print something other than --json does, or print it otherwise, and why.
-struct JsonConflict {
-    std::string_view option;
-    bool Options::*given;
-    std::string_view why;
-};
-constexpr JsonConflict kJsonConflicts[] = {
-    {"--raw", &Options::raw, "--raw writes the report's clipboard bytes, --json the facts"},
-    {"--copy", &Options::copy, "the clipboard takes the report, not its facts"},
-    {"--smbios-list", &Options::smbios_list, "each prints in place of the report"},
-    {"--cpu", &Options::cpu, "each prints in place of the report"},
-};
-
-// The options, or the first thing wrong with the command line (the reading stops there).
-bw::base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& args) {
-    Options o;
-    std::string problem;
-    const auto fail = [&](std::string why) {
-        if (problem.empty()) problem = std::move(why);
-    };
-    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> inline_value;
-        if (arg.rfind("--", 0) == 0) {
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                inline_value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        }
-        const auto value = [&]() -> std::string_view {
-            if (inline_value) return *inline_value;
-            if (i + 1 >= args.size()) {
-                fail("option " + std::string(arg) + " needs a value");
-                return {};
-            }
-            return args[++i];
-        };
-        const auto once = [&](auto& slot, auto v) {
-            if (slot) fail("option " + std::string(arg) + " is given twice");
-            if (problem.empty()) slot = v;
-        };
-        const auto flag = [&](bool& slot) {
-            if (inline_value) fail("option " + std::string(arg) + " takes no value");
-            slot = true;
-        };
-
-        if (arg == "--lang") {
-            const std::string_view lang = value();
-            if (lang != "en" && lang != "ru")
-                fail("--lang takes en or ru, not '" + std::string(lang) + "'");
-            once(o.russian, lang == "ru");
-        } else if (arg == "--snapshot") {
-            const std::string_view dir = value();
-            if (dir.empty()) fail("--snapshot needs a directory");
-            once(o.snapshot, std::string(dir));
-        } else if (arg == "--save-snapshot") {
-            const std::string_view dir = value();
-            if (dir.empty()) fail("--save-snapshot needs a directory");
-            once(o.save_snapshot, std::string(dir));
-        } else if (arg == "--raw") {
-            flag(o.raw);
-        } else if (arg == "--copy") {
-            flag(o.copy);
-        } else if (arg == "--private" || arg == "-z") {
-            flag(o.private_mode);
-        } else if (arg == "--smbios-list") {
-            flag(o.smbios_list);
-        } else if (arg == "--cpu") {
-            if (inline_value) {
-                const std::string_view n = *inline_value;
-                if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string_view::npos)
-                    fail("--cpu=N takes a processor number, not '" + std::string(n) + "'");
-                once(o.cpu_index, std::string(n));
-            }
-            o.cpu = true;
-        } else if (arg == "--json") {
-            flag(o.json);
-        } else if (arg == "--help" || arg == "-h") {
-            flag(o.help);
-        } else if (arg == "--version") {
-            flag(o.version);
-        } else if (arg.rfind("-", 0) == 0) {
-            fail("unknown option '" + std::string(args[i]) + "'");
-        } else {
-            fail("unexpected argument '" + std::string(arg) + "'");
-        }
-    }
-    if (problem.empty() && o.json)
-        for (const JsonConflict& c : kJsonConflicts)
-            if (o.*c.given) {
-                fail("--json and " + std::string(c.option) + " cannot be given together: " + std::string(c.why));
-                break;
-            }
-    // Saving over the snapshot being read would replace what it holds with what its replay answers.
-    if (problem.empty() && o.snapshot && o.save_snapshot &&
-        (*o.snapshot == *o.save_snapshot || bw::snapshot::SameDirectory(*o.snapshot, *o.save_snapshot)))
-        fail("--snapshot and --save-snapshot name the same directory");
-    if (!problem.empty()) return bw::base::Unparsed{problem};
-    return o;
-}
-
 // Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, bw::report::EscapedMessage(message).c_str());
+    std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
 bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
@@ -239,6 +100,24 @@ int Run(const Options& o) {
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
     bw::platform::Platform& platform = holder->Get();
 
+    // The last of the command line: --cpu=N against the machine's processors, before anything is
+    // written.
+    if (o.cpu_index) {
+        const std::uint32_t n = *o.cpu_index, count = bw::report::ListedProcessorCount(platform);
+        const std::uint32_t reachable = bw::report::ReachableProcessorCount(platform);
+        const std::string option = "--cpu=" + std::to_string(n) + ": ";
+        if (n >= count) {
+            Fail(option + "there is no processor " + std::to_string(n) +
+                 (count == 1 ? "; the only processor is 0" : "; the processors are 0 to " + std::to_string(count - 1)));
+            return kExitUsage;
+        }
+        if (n >= reachable) {
+            Fail(option + "processor " + std::to_string(n) + " cannot be reached: the identification pins processors 0 to " +
+                 std::to_string(reachable - 1) + " only");
+            return kExitUsage;
+        }
+    }
+
     if (o.save_snapshot) {
         const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
                                                              {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
@@ -273,19 +152,7 @@ int Run(const Options& o) {
             no_table = end == bw::report::ListingEnd::NoTable;
             printed = end != bw::report::ListingEnd::Refused;
         }
-        if (o.cpu && printed && !no_table) {
-            std::optional<std::uint32_t> only;
-            if (o.cpu_index) {
-                only = static_cast<std::uint32_t>(std::stoul(*o.cpu_index));
-                const std::uint32_t count = bw::report::ListedProcessorCount(platform);
-                if (*only >= count) {
-                    Fail("--cpu=" + *o.cpu_index + ": there is no processor " + *o.cpu_index +
-                         (count == 1 ? "; the only processor is 0" : "; the processors are 0 to " + std::to_string(count - 1)));
-                    return kExitUsage;
-                }
-            }
-            printed = emit(bw::report::CpuListing(platform, only));
-        }
+        else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
         text = bw::report::ComposeReport(platform, russian);
     }
@@ -310,16 +177,18 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const auto parsed = ParseCommandLine(args);
+    const auto parsed = bw::app::ParseCommandLine(args);
     if (!parsed) {
         Fail(parsed.Reason() + " (see --help)");
         return kExitUsage;
     }
     const Options& options = *parsed;
-    if (options.help) return bw::platform::WriteConsoleText(kUsage) ? kExitDone : kExitFailure;
-    if (options.version) {
-        const std::string line = std::string(kProgram) + " " + BRINDLEWOX_VERSION + "\n";
-        return bw::platform::WriteConsoleText(line) ? kExitDone : kExitFailure;
+    if (options.help || options.version) {
+        const bw::platform::OutputWritten written =
+            bw::platform::WriteConsoleText(options.help ? bw::app::UsageText() : bw::app::VersionLine());
+        if (written) return kExitDone;
+        Fail("cannot write to standard output: " + written.failure);
+        return kExitFailure;
     }
     try {
         return Run(options);

@@ -37,7 +37,7 @@ public:
 
 private:
     void Pin(std::uint8_t processor) {
-        if (!cpu_.Multiprocessor() || processor >= 32) return;
+        if (!cpu_.Multiprocessor() || processor >= kPinnableProcessors) return;
         platform::CpuAccess& access = cpu_.Access();
         // Without the current mask there is nothing to restore; pinning then would leave the
         // process on one processor for good.

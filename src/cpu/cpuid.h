@@ -9,6 +9,10 @@ namespace bw::cpu {
 
 enum LeafRange : std::uint8_t { lrStandard = 0, lrExtended = 1, lrTransmeta = 2 };
 
+// The pinning guard pins only processors below this; any other processor's questions are answered
+// wherever the caller runs, so they are not that processor's answers.
+constexpr std::uint32_t kPinnableProcessors = 32;
+
 // Holding one keeps the whole process on one processor; dropping the last reference restores
 // the affinity found when it was made.
 class ICpuAffinity {

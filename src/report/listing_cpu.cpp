@@ -131,10 +131,8 @@ std::string IndexRanges(const std::vector<std::uint32_t>& indices) {
     return out;
 }
 
-std::uint32_t ListedCount(const TCpuFacade& cpu) {
-    // Processor indices are 8-bit; the pinning guard settles what indices from 32 up read.
-    return std::min<std::uint32_t>(cpu.ProcessorCount()->Count()->Value(), 256);
-}
+// The processors the operating system reports; the listing reaches the first kPinnableProcessors.
+std::uint32_t ListedCount(const TCpuFacade& cpu) { return std::max<std::uint32_t>(cpu.ProcessorCount()->Count()->Value(), 1); }
 
 }  // namespace
 
@@ -143,10 +141,15 @@ std::uint32_t ListedProcessorCount(platform::Platform& platform) {
     return ListedCount(cpu);
 }
 
+std::uint32_t ReachableProcessorCount(platform::Platform& platform) {
+    return std::min(ListedProcessorCount(platform), kPinnableProcessors);
+}
+
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only) {
     // The listing asks the platform it describes; its sizes and speeds use that machine's separators.
     const TCpuFacade cpu(platform.cpu);
     const std::uint32_t count = ListedCount(cpu);
+    const std::uint32_t reachable = std::min(count, kPinnableProcessors);
     const platform::LocaleFormat format = platform.system.UserLocaleFormat();
     struct Group {
         ProcessorBlock block;
@@ -156,7 +159,7 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     };
     std::vector<Group> groups;
     std::vector<std::uint8_t> listed;
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < reachable; ++i)
         if (!only || *only == i) listed.push_back(static_cast<std::uint8_t>(i));
     // All processors at once, each read and its clock measured on a thread confined to it.
     ReadProcessorsTogether(cpu, listed);
@@ -186,6 +189,13 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
         if (block.raw_mhz > same->fastest) std::tie(same->fastest, same->fastest_text) = std::tie(block.raw_mhz, block.raw_text);
     }
     std::string out = "Processors: " + std::to_string(count) + "\n";
+    if (reachable < count && !only) {
+        // Listed, they would show the answers of the processor the listing runs on under their numbers.
+        out += count - reachable == 1 ? "Processor " + std::to_string(reachable) + " is"
+                                      : "Processors " + std::to_string(reachable) + kEnDash + std::to_string(count - 1) + " are";
+        out += " left out: the identification pins processors 0" + std::string(kEnDash) + std::to_string(reachable - 1) +
+               " only and cannot read the answers of the others\n";
+    }
     for (const Group& g : groups) {
         out += std::string("\n") + (g.indices.size() == 1 ? "Processor " : "Processors ") + IndexRanges(g.indices) +
                ":\n" + g.block.before_raw_speed + g.slowest_text;

@@ -22,7 +22,11 @@ ListingEnd SmbiosListing(platform::Platform& platform, const ListingSink& emit);
 // processors whose answers are the same but for the measured speed ("Processors 0\x9615:", the raw
 // speeds as a range); with `only`, the block of that one processor.
 std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t> only = std::nullopt);
-// The processors the listing covers (indices 0 to this count less one).
+// The processors the operating system reports.
 std::uint32_t ListedProcessorCount(platform::Platform& platform);
+// The processors whose own answers the identification can read (indices 0 to this count less one):
+// it pins only the first 32, and a single processor needs no pin. The listing covers these and
+// names the others in one line.
+std::uint32_t ReachableProcessorCount(platform::Platform& platform);
 
 }  // namespace bw::report

@@ -5,6 +5,9 @@ file(WRITE "${WORK}/bad/machine.json" "{\"user_lcid\": \"ru\"}")
 file(MAKE_DIRECTORY "${WORK}/empty")
 file(MAKE_DIRECTORY "${WORK}/no-registers")
 file(WRITE "${WORK}/no-registers/cpuid.txt" "CPU #0\nCPUID 00000000: 0000000D-756E6547\n")
+file(MAKE_DIRECTORY "${WORK}/forty")
+file(WRITE "${WORK}/forty/cpuid.txt" "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n")
+file(WRITE "${WORK}/forty/machine.json" "{\"processors\": {\"count\": 40, \"clock_mhz\": 1000}}")
 file(MAKE_DIRECTORY "${WORK}/no-table")
 file(WRITE "${WORK}/no-table/cpuid.txt" "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n")
 
@@ -32,7 +35,23 @@ expect(2 "unexpected argument 'extra'" extra)
 expect(2 "--lang takes en or ru, not 'de'" --lang de)
 expect(2 "option --lang needs a value" --lang)
 expect(2 "option --raw takes no value" --raw=yes)
+expect(2 "option --copy takes no value" --copy=)
 expect(2 "option --lang is given twice" --lang en --lang=ru)
+# One rule for every option, flags and short forms included.
+expect(2 "option --raw is given twice" --raw --raw)
+expect(2 "option --private is given twice" -z --private)
+expect(2 "option --cpu is given twice" --cpu --cpu=0)
+# A single dash reads like two: the option as written, in the same words.
+expect(2 "^brindlewox: unknown option '-x' \\(see --help\\)\r?\n$" -x)
+expect(2 "^brindlewox: unknown option '--bogus=1' \\(see --help\\)\r?\n$" --bogus=1)
+expect(2 "unexpected argument '-'" -)
+expect(2 "unexpected argument '3' \\(for processor 3 write --cpu=3\\)" --cpu 3)
+expect(2 "^brindlewox: unexpected argument '3' \\(see --help\\)" --raw 3)
+expect(2 "--cpu= needs a processor number after the '='" --cpu=)
+expect(2 "--cpu=N takes a processor number, not '1x'" --cpu=1x)
+expect(2 "--cpu=N takes a processor number, not '1234567890'" --cpu=1234567890)
+expect(2 "--cpu and --smbios-list cannot be given together" --smbios-list --cpu=0)
+expect(2 "--snapshot needs a directory" --snapshot=)
 expect(1 "not a snapshot directory" --snapshot "${WORK}/absent")
 # --json prints the facts in place of the report: what prints the report otherwise, or something
 # else, cannot stand beside it; the message names both, in either order on the command line.
@@ -72,6 +91,34 @@ if(NOT kept STREQUAL "cpuid.txt;machine.json" OR NOT old STREQUAL "old")
 endif()
 
 if(POSIX_TOOL)
+  # --copy: no clipboard reachable is a warning (the report is out, exit 0); a clipboard program
+  # that fails is a failure.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no desktop clipboard reachable" OR out STREQUAL "")
+    message(FATAL_ERROR "--copy without a clipboard: exit ${rc}, '${err}'")
+  endif()
+  file(MAKE_DIRECTORY "${WORK}/bin")
+  file(WRITE "${WORK}/bin/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit 3\n")
+  file(CHMOD "${WORK}/bin/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin"
+                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "report not copied: xclip failed \\(exit status 3\\)")
+    message(FATAL_ERROR "--copy with a failing clipboard program: exit ${rc}, '${err}'")
+  endif()
+  # Exit status 127 is the shell's "not found": the next program is tried, and none is left.
+  file(MAKE_DIRECTORY "${WORK}/bin127")
+  file(WRITE "${WORK}/bin127/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit 127\n")
+  file(CHMOD "${WORK}/bin127/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin127"
+                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no clipboard program found")
+    message(FATAL_ERROR "--copy with a clipboard program not found by its shell: exit ${rc}, '${err}'")
+  endif()
+
   # Nothing but regular files is read: a fifo does not hang the tool, a link to an endless device
   # does not fill memory, and a link that leads nowhere is no absent file.
   file(MAKE_DIRECTORY "${WORK}/odd")
@@ -84,8 +131,10 @@ if(POSIX_TOOL)
   file(CREATE_LINK nowhere "${WORK}/odd/cpuid.txt" SYMBOLIC)
   expect(1 "odd/cpuid.txt: cannot be read: a symbolic link to nothing" --snapshot "${WORK}/odd")
   file(REMOVE "${WORK}/odd/cpuid.txt")
-  # A full disk behind standard output: the message says why nothing more could be written.
-  foreach(args "--snapshot;${WORK}/no-table" "--snapshot;${WORK}/no-table;--raw" "--cpu;--snapshot;${WORK}/no-table")
+  # A full disk behind standard output: the message says why nothing more could be written, for the
+  # help and the version too.
+  foreach(args "--snapshot;${WORK}/no-table" "--snapshot;${WORK}/no-table;--raw" "--cpu;--snapshot;${WORK}/no-table"
+               "--help" "--version")
     execute_process(COMMAND "${TOOL}" ${args} OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
     if(NOT rc EQUAL 1 OR NOT err STREQUAL "brindlewox: cannot write to standard output: No space left on device\n")
       message(FATAL_ERROR "brindlewox ${args} > /dev/full: exit ${rc}: '${err}'")
@@ -102,6 +151,17 @@ expect(1 "^brindlewox: no SMBIOS table\r?\n$" --smbios-list --snapshot "${WORK}/
 expect(0 "^$" --cpu --snapshot "${WORK}/no-table")
 expect(0 "^$" --cpu=0 --snapshot "${WORK}/no-table")
 expect(2 "^brindlewox: --cpu=5: there is no processor 5; the only processor is 0\r?\n$" --cpu=5 --snapshot "${WORK}/no-table")
+expect(2 "^brindlewox: --cpu=1: there is no processor 1; the only processor is 0\r?\n$" --cpu=1 --snapshot "${WORK}/no-table")
+expect(2 "^brindlewox: --cpu=32: processor 32 cannot be reached: the identification pins processors 0 to 31 only\r?\n$"
+       --cpu=32 --snapshot "${WORK}/forty")
+expect(2 "^brindlewox: --cpu=40: there is no processor 40; the processors are 0 to 39\r?\n$" --cpu=40 --snapshot "${WORK}/forty")
+expect(0 "^$" --cpu=31 --snapshot "${WORK}/forty")
+# The whole command line is checked before anything is written: no snapshot is saved for a run that
+# ends in a usage error.
+expect(2 "there is no processor 99" --snapshot "${WORK}/no-table" --save-snapshot "${WORK}/not-saved" --cpu=99)
+if(EXISTS "${WORK}/not-saved")
+  message(FATAL_ERROR "a run refused for its command line saved a snapshot")
+endif()
 expect(2 "--cpu=N takes a processor number, not '-1'" --cpu=-1)
 expect(2 "option --cpu is given twice" --cpu=1 --cpu=2)
 file(REMOVE_RECURSE "${WORK}")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <fstream>
 
 #include "platform/backends.h"
+#include "platform/linux/firmware_table_refusal.h"
 #include "platform/null_backends.h"
 #include "report/gather.h"
 #include "report/render_json.h"
@@ -229,7 +231,7 @@ std::string AtaInformationPage(std::string_view model, std::string_view serial, 
 TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     // eMMC: name, fwrev and serial on the card.
     Write("sys/block/mmcblk0/size", "62521344\n");
-    Write("sys/block/mmcblk0/device/name", "BJTD4R\n");
+    Write("sys/block/mmcblk0/device/name", std::string("BJTD4R\0\n", 8));  // some drivers end the text in a NUL
     Write("sys/block/mmcblk0/device/fwrev", "0x0200000000000000\n");
     Write("sys/block/mmcblk0/device/serial", "0x1a2b3c4d\n");
     Write("sys/block/mmcblk0/device/manfid", "0x000015\n");
@@ -260,8 +262,14 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     // Not disks.
     Write("sys/block/loop0/size", "1024\n");
     Write("sys/block/mmcblk0boot0/size", "8192\n");
+    Write("sys/block/mmcblk0rpmb/size", "8192\n");  // the eMMC's replay-protected partition
+    // A removable stick, its flag ending in a NUL: removable drives are no disks of the report.
+    Write("sys/block/sdc/size", "15728640\n");
+    Write("sys/block/sdc/removable", std::string("1\0\n", 3));
+    Write("sys/block/sdc/device/model", "USB STICK\n");
     fs::create_directories(root_ / "sys/block/loop0/device");
     fs::create_directories(root_ / "sys/block/mmcblk0boot0/device");
+    fs::create_directories(root_ / "sys/block/mmcblk0rpmb/device");
 
     auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
     std::string report;
@@ -279,6 +287,48 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
                           "1073 MB; .\r\n"),
               std::string::npos)
         << report;
+    EXPECT_EQ(report.find("USB STICK"), std::string::npos) << report;
+}
+
+// Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.
+TEST_F(LinuxTree, SixteenDrivesAtMost) {
+    for (char c = 'a'; c < 'a' + 17; ++c) {
+        const std::string disk = std::string("sys/block/vd") + c;
+        Write(disk + "/size", "2097152\n");
+        Write(disk + "/serial", std::string("SER-") + c + "\n");
+        Write(disk + "/device/vendor", "0x1af4\n");
+    }
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    std::string report;
+    {
+        const AsOrdinaryUser user;
+        if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
+        report = report::ComposeReport(holder->Get(), false);
+    }
+    EXPECT_NE(report.find("; s/n SER-p."), std::string::npos) << report;  // the sixteenth, the last line
+    EXPECT_EQ(report.find("SER-q"), std::string::npos) << report;
+}
+
+// Lack of privilege reads "needs root" whether the system says EACCES or, under a security policy,
+// EPERM; a missing table is no news; anything else is said as it is.
+TEST(FirmwareTable, EachRefusalSaysWhatItMeans) {
+    struct Case {
+        int error;
+        bool needs_root;
+        std::string note;
+    };
+    const std::string path = "/sys/firmware/dmi/tables/DMI";
+    for (const Case& c : std::vector<Case>{
+             {EACCES, true, "reading the firmware tables needs root (" + path + ": Permission denied)"},
+             {EPERM, true, "reading the firmware tables needs root (" + path + ": Operation not permitted)"},
+             {ENOENT, false, ""},
+             {EIO, false, "cannot read " + path + ": Input/output error"},
+             {EFBIG, false, "cannot read " + path + ": File too large"},
+         }) {
+        const TableRefusal r = FirmwareTableRefusal(path, c.error);
+        EXPECT_EQ(r.needs_root, c.needs_root) << c.error;
+        EXPECT_EQ(r.note, c.note) << c.error;
+    }
 }
 
 const char* kPciIds =

@@ -3,21 +3,16 @@
 // put into a storage-descriptor buffer so that they pass the same decoding as a Windows driver's
 // answer. ATA IDENTIFY comes through SG_IO (ATA PASS-THROUGH 16) where the device answers it, else
 // from the ATA information page the SCSI layer keeps of an ATA disk.
-#include <fcntl.h>
-#include <scsi/sg.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <span>
 
 #include "platform/backends.h"
-#include "platform/linux/fd.h"
+#include "platform/linux/ata_pass_through.h"
 #include "platform/linux/shared_readings_linux.h"
 #include "platform/storage_descriptor.h"
 
@@ -27,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSkippedPrefixes[] = {"loop", "ram", "zram", "dm-", "md", "sr", "fd", "nbd"};
-constexpr unsigned kSgTimeoutMs = 5000;
 
 std::optional<std::string> ReadSysfs(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -156,34 +150,6 @@ private:
     std::shared_ptr<SharedReadings> shared_;
 };
 
-std::optional<std::vector<std::uint8_t>> AtaIdentify(const fs::path& node) {
-    const posix::UniqueFd fd = posix::OwnFd(::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return std::nullopt;
-    std::array<unsigned char, 16> cdb{};
-    cdb[0] = 0x85;       // ATA PASS-THROUGH (16)
-    cdb[1] = 4 << 1;     // PIO data-in
-    cdb[2] = 0x0E;       // data from the device, length in sectors, taken from the sector count
-    cdb[6] = 1;          // one sector
-    cdb[14] = 0xEC;      // IDENTIFY DEVICE
-    std::vector<std::uint8_t> data(kIdentifySize, 0);
-    std::array<unsigned char, 32> sense{};
-    sg_io_hdr_t io{};
-    io.interface_id = 'S';
-    io.dxfer_direction = SG_DXFER_FROM_DEV;
-    io.cmd_len = cdb.size();
-    io.cmdp = cdb.data();
-    io.dxfer_len = static_cast<unsigned>(data.size());
-    io.dxferp = data.data();
-    io.mx_sb_len = sense.size();
-    io.sbp = sense.data();
-    io.timeout = kSgTimeoutMs;
-    if (::ioctl(fd.get(), SG_IO, &io) < 0) return std::nullopt;
-    if (io.status != 0 || io.host_status != 0 || (io.driver_status & ~0x08) != 0 || io.resid != 0)
-        return std::nullopt;
-    if (std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
-    return data;
-}
-
 class LinuxDisks final : public DiskAccess {
 public:
     explicit LinuxDisks(const NativeSettings& settings)
@@ -200,7 +166,7 @@ public:
 
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
         if (number >= names_.size()) return std::nullopt;
-        if (auto answer = AtaIdentify(dev_ / names_[number])) return answer;
+        if (auto answer = AtaIdentify((dev_ / names_[number]).string())) return answer;
         return AtaPageIdentify(block_ / names_[number] / "device");
     }
 

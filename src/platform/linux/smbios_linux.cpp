@@ -11,6 +11,7 @@
 #include "platform/backends.h"
 #include "platform/dmi_identity.h"
 #include "platform/linux/fd.h"
+#include "platform/linux/firmware_table_refusal.h"
 #include "platform/linux/shared_readings_linux.h"
 #include "platform/smbios_raw_block.h"
 #include "platform/sysfs_devices.h"
@@ -93,11 +94,9 @@ private:
     }
 
     std::optional<std::vector<std::uint8_t>> Fail(const std::string& path, int error) {
-        denied_ = error == EACCES || error == EPERM;
-        if (denied_)
-            note_ = "reading the firmware tables needs root (" + path + ": " + std::strerror(error) + ")";
-        else if (error != ENOENT)  // a machine without tables is no news
-            note_ = "cannot read " + path + ": " + std::strerror(error);
+        TableRefusal refusal = FirmwareTableRefusal(path, error);
+        denied_ = refusal.needs_root;
+        if (!refusal.note.empty()) note_ = std::move(refusal.note);
         return std::nullopt;
     }
 
@@ -109,6 +108,16 @@ private:
 };
 
 }  // namespace
+
+TableRefusal FirmwareTableRefusal(const std::string& path, int error) {
+    TableRefusal r;
+    r.needs_root = error == EACCES || error == EPERM;
+    if (r.needs_root)
+        r.note = "reading the firmware tables needs root (" + path + ": " + std::strerror(error) + ")";
+    else if (error != ENOENT)  // a machine without tables is no news
+        r.note = "cannot read " + path + ": " + std::strerror(error);
+    return r;
+}
 
 std::unique_ptr<SmbiosSource> MakeNativeSmbiosSource(const NativeSettings& settings) {
     return std::make_unique<LinuxSmbiosSource>(settings);

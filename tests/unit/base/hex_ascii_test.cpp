@@ -32,8 +32,15 @@ TEST(Hex, WritesUpperCaseZeroPaddedAndKeepsOnlyTheLowDigits) {
 TEST(Ascii, CaseFoldsOnlyTheAsciiLetters) {
     EXPECT_TRUE(EqualsIgnoringAsciiCase("HARDWARE\\Description", "hardware\\DESCRIPTION"));
     EXPECT_FALSE(EqualsIgnoringAsciiCase("abc", "abcd"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("abcd", std::string_view("abcd").substr(0, 3)));  // a prefix of the same bytes
     EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC0", "\xE0"));  // letters of a code page are not folded
     EXPECT_EQ(UpperAscii("sse4_2\xE0"), "SSE4_2\xE0");
+}
+
+TEST(Ascii, PrintableIsSpaceToTildeDelIsNot) {
+    for (const auto& [c, printable] : {std::pair{0x1F, false}, std::pair{0x20, true}, std::pair{0x7E, true},
+                                       std::pair{0x7F, false}, std::pair{0x80, false}})
+        EXPECT_EQ(IsAsciiPrintable(static_cast<unsigned char>(c)), printable) << c;
 }
 
 }  // namespace

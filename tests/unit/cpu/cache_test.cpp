@@ -114,12 +114,13 @@ TEST_F(CacheTest, DescriptorsHoldTheRepeatByteAndUseTheRepeatCount) {
     Intel(0x00000002, 0, 0, 0);
     cpu.vary = [](std::uint32_t leaf, int nth) -> std::optional<CpuidRegisters> {
         if (leaf != 2) return std::nullopt;
-        // The second execution of the leaf reports the 512 KiB descriptor.
-        return nth % 3 == 0 ? CpuidRegisters{0x00000002, 0, 0, 0x43} : CpuidRegisters{0x00000002, 0, 0, 0};
+        // The second execution of the leaf reports the 512 KiB descriptor, and 0x05 in the last byte.
+        return nth % 3 == 0 ? CpuidRegisters{0x00000002, 0, 0, 0x05000043} : CpuidRegisters{0x00000002, 0, 0, 0};
     };
     const auto descriptors = MakeCacheDescriptors(Facade(), 0, ckLevel2);
     EXPECT_EQ(descriptors->Descriptor(1), 0x02U);
     EXPECT_EQ(descriptors->Descriptor(13), 0x43U);
+    EXPECT_EQ(descriptors->Descriptor(16), 0x05U);
     EXPECT_EQ(descriptors->Descriptor(0), 0U);
     EXPECT_EQ(descriptors->Descriptor(17), 0U);
     EXPECT_TRUE(descriptors->HasDescriptor(0x43)->Value());

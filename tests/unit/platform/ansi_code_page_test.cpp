@@ -23,6 +23,8 @@ TEST(Utf8ToAnsi, CharactersTheCodePageHoldsBecomeTheirBytesOthersAQuestionMark) 
         {"\xE6\x97\xA5\xF0\x9F\x98\x80", AnsiCodePage::Windows1252, "??"},          // CJK, emoji: one each
         {"\xEF\xBF\xBD", AnsiCodePage::Windows1252, "?"},                          // U+FFFD is in neither
         {"plain ASCII\t~", AnsiCodePage::Windows1251, "plain ASCII\t~"},
+        {"\x7F", AnsiCodePage::Windows1252, "\x7F"},                             // DEL, the last of ASCII
+        {"\xC2\x80", AnsiCodePage::Windows1252, "?"},                              // U+0080, not the euro's 0x80
         // Kept as the system gave it: only bytes of no well-formed sequence change.
         {"\xD0\x9A\xD0\xBE \xE2\x84\x96", AnsiCodePage::Utf8, "\xD0\x9A\xD0\xBE \xE2\x84\x96"},
         {"a\xFF\xD0", AnsiCodePage::Utf8, "a??"},

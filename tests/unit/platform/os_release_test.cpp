@@ -13,6 +13,9 @@ TEST(PrettyNameFromOsRelease, QuotedPlainAndMissing) {
         {"PRETTY_NAME=Arch\r\n", "Arch"},
         {"PRETTY_NAME=\"Say \\\"hi\\\" \\\\o/\"", "Say \"hi\" \\o/"},
         {"  PRETTY_NAME=\"Indented\"", "Indented"},
+        {"\tPRETTY_NAME=\"Tabbed\"", "Tabbed"},
+        {"PRETTY_NAME=\"First\"\nPRETTY_NAME=\"Second\"\n", "Second"},  // the last assignment wins
+        {"PRETTY_NAME='", "'"},  // one quote is no quoted text
         {"NOT_PRETTY_NAME=\"x\"\nNAME=y", ""},
         {"PRETTY_NAME=\"", "\""},
         {"", ""},

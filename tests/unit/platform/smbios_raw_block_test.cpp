@@ -42,6 +42,23 @@ std::vector<std::uint8_t> Sm3EntryPoint(std::uint8_t major, std::uint8_t minor, 
     return ep;
 }
 
+// The legacy entry point of the DMI 2.0 era: 15 bytes, the version one BCD byte at 0x0E.
+std::vector<std::uint8_t> DmiEntryPoint(std::uint8_t bcd_version, std::uint16_t length, std::uint32_t address) {
+    std::vector<std::uint8_t> ep(0x0F, 0);
+    std::copy_n("_DMI_", 5, ep.begin());
+    ep[0x06] = static_cast<std::uint8_t>(length);
+    ep[0x07] = static_cast<std::uint8_t>(length >> 8);
+    for (int i = 0; i < 4; ++i) ep[0x08 + i] = static_cast<std::uint8_t>(address >> (8 * i));
+    ep[0x0C] = 1;  // structures
+    ep[0x0E] = bcd_version;
+    return ep;
+}
+
+std::vector<std::uint8_t> WithoutLastByte(std::vector<std::uint8_t> bytes) {
+    bytes.pop_back();
+    return bytes;
+}
+
 std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, std::size_t pad_to, const std::vector<std::uint8_t>& b) {
     a.resize(pad_to, 0);
     a.insert(a.end(), b.begin(), b.end());
@@ -56,6 +73,10 @@ TEST(SmbiosBin, BothLayoutsGiveTheSameBlock) {
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 0x1000, 0x20), 0x20, kTable)), MakeRawBlock(3, 2, 1, kTable));
     EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(Sm3EntryPoint(3, 2, 5, 0x18), 0x18, kTable)),
               MakeRawBlock(3, 2, 1, std::span(kTable).first(5)));
+    // The legacy entry point: 0x21 is version 2.1, 0x28 version 2.8, 0x34 version 3.4.
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x21, 12, 0x10), 0x10, kTable)), MakeRawBlock(2, 1, 0, kTable));
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x34, 12, 0x0F), 0x0F, kTable)), MakeRawBlock(3, 4, 0, kTable));
+    EXPECT_EQ(*RawBlockFromSmbiosBin(Concat(DmiEntryPoint(0x28, 12, 0x0F), 0x0F, kTable)), MakeRawBlock(2, 8, 0, kTable));
     // Bytes after the table the raw header names are not part of it.
     auto longer = expected;
     longer.push_back(0xAA);
@@ -74,6 +95,14 @@ TEST(SmbiosBin, MalformedFilesNameTheReason) {
         {"EmptyFile", {}, "0 bytes, shorter than the 8-byte raw-SMBIOS header"},
         {"RawTableCut", short_raw, "the header names a table of 12 bytes but 11 follow it"},
         {"SmEntryPointCut", {'_', 'S', 'M', '_', 0x1F, 0}, "_SM_ entry point of 6 bytes, shorter than its 31"},
+        {"SmEntryPointOneShort", WithoutLastByte(SmEntryPoint(2, 7, 0, 0x1F)),
+         "_SM_ entry point of 30 bytes, shorter than its 31"},
+        {"Sm3EntryPointOneShort", WithoutLastByte(Sm3EntryPoint(3, 0, 0, 0x18)),
+         "_SM3_ entry point of 23 bytes, shorter than its 24"},
+        {"DmiEntryPointOneShort", WithoutLastByte(DmiEntryPoint(0x21, 0, 0x0F)),
+         "_DMI_ entry point of 14 bytes, shorter than its 15"},
+        {"DmiTablePastEnd", Concat(DmiEntryPoint(0x21, 13, 0x0F), 0x0F, kTable),
+         "table of 13 bytes at offset 15 runs past the end of the 27-byte file"},
         {"SmTablePastEnd", Concat(SmEntryPoint(2, 7, 40, 0x20), 0x20, kTable),
          "table of 40 bytes at offset 32 runs past the end of the 44-byte file"},
         {"SmTableAddressPastEnd", SmEntryPoint(2, 7, 4, 0x1000),
@@ -166,6 +195,8 @@ TEST(SmbiosWmi, FallbackOrder) {
     EXPECT_FALSE(ChooseRawBlock(std::nullopt, nullptr));  // no firmware-table service on this system
     const FirmwareTableQuery header_only = [] { return std::optional(MakeRawBlock(2, 4, 0, {})); };
     EXPECT_FALSE(ChooseRawBlock(std::nullopt, header_only));
+    const auto one_byte = MakeRawBlock(2, 4, 0, std::vector<std::uint8_t>{0x7F});  // the least table there is
+    EXPECT_EQ(ChooseRawBlock(std::nullopt, [&] { return std::optional(one_byte); }), one_byte);
 }
 
 }  // namespace

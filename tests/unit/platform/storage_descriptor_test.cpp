@@ -66,6 +66,8 @@ TEST(DescriptorField, ReadsLittleEndianAndZeroPastTheEnd) {
     std::vector<std::uint8_t> d = {0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0xAA};
     EXPECT_EQ(DescriptorField(d, 4), 0x12345678u);
     EXPECT_EQ(DescriptorField(d, 6), 0u);
+    d.pop_back();  // the field ends where the buffer does
+    EXPECT_EQ(DescriptorField(d, 4), 0x12345678u);
 }
 
 TEST(BuildDescriptor, RoundTripsThroughTheRawTexts) {

@@ -126,5 +126,14 @@ TEST_F(DrmTree, DmiBiosTexts) {
     EXPECT_TRUE(DmiBiosValues(file(root / "none"), AnsiCodePage::Windows1252).empty());
 }
 
+// A sysfs text is read up to 1 MiB; a file longer than that is no text of the kernel's.
+TEST_F(DrmTree, TextsUpToTheirCap) {
+    for (const std::size_t size : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+        Write(root / "long", std::string(size, 'x'));
+        const auto text = ReadText(root / "long");
+        EXPECT_EQ(text.has_value(), size == std::size_t{1} << 20) << size;
+    }
+}
+
 }  // namespace
 }  // namespace bw::platform::sysfs

@@ -10,6 +10,7 @@
 #include "platform/reads.h"
 #include "platform/rom.h"
 #include "platform/snapshot/replay.h"
+#include "platform/snapshot/snapshot_io.h"
 #include "record/record.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
@@ -153,6 +154,44 @@ TEST(DevicesRecord, EmptyMachineReplaysAbsence) {
     EXPECT_EQ(MakeMemoryReplay(m)->Query().total_physical, 0u);
     EXPECT_EQ(MakeRegistryReplay(m)->OpenLocalMachine("HARDWARE\\DESCRIPTION\\System"), nullptr);
     EXPECT_FALSE(MakeRomReplay(m)->Read(0xFE061, 16).has_value());
+}
+
+// A ROM whose scan finds no name, so the report takes the text after the last scanned address.
+class ScanlessRom final : public platform::RomReader {
+public:
+    std::optional<std::vector<std::uint8_t>> Read(std::uint32_t address, std::size_t length) override {
+        const std::string text = address == platform::reads::kRomScanStart + platform::reads::kRomScanCount
+                                     ? "LAST WORDS"
+                                     : address == 0xFFFF5 ? "06/10/99" : " not a name";
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        bytes.resize(length, 0);
+        return bytes;
+    }
+};
+
+// The recording of answers at the edges replays to the report the live machine gave: a DWORD
+// shorter than four bytes (read as absent), a ROM scan that runs to its last address.
+TEST(DevicesRecord, AnswersAtTheEdgesReplayToTheLiveReport) {
+    for (const std::uint32_t platform_id : {1u, 2u}) {
+        for (const std::string& install_date : {std::string("\x80\x2f\x7c", 3), std::string("\x80\x2f\x7c\x4d", 4)}) {
+            SCOPED_TRACE(std::to_string(platform_id) + ", a DWORD of " + std::to_string(install_date.size()) + " bytes");
+            auto registry = std::make_unique<LiveRegistry>();
+            registry->keys["SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"] = {
+                {"InstallDate", Value(RegType::Dword, install_date)}, {"ProductName", Value(RegType::Sz, "Windows 7")}};
+            registry->keys["HARDWARE\\DESCRIPTION\\System"] = {
+                {"SystemBiosDate", Value(RegType::Sz, "06/10/99")}, {"SystemBiosVersion", Value(RegType::Sz, "ACME")}};
+            platform::Backends b = platform::InertBackends();
+            b.os = std::make_unique<testing::ScriptedOs>(platform_id);
+            b.registry = std::move(registry);
+            b.rom = std::make_unique<ScanlessRom>();
+            auto live = platform::HoldBackends(std::move(b));
+            const std::string live_report = report::ComposeReport(live->Get(), false);
+            const Machine recorded = record::RecordMachine(live->Get());
+            auto replay = MakeSnapshotPlatform(recorded);
+            EXPECT_EQ(report::ComposeReport(replay->Get(), false), live_report);
+            EXPECT_EQ(live_report.find("LAST WORDS") != std::string::npos, platform_id == 1) << live_report;
+        }
+    }
 }
 
 // Every key opened and every value asked while a report is composed.

@@ -33,6 +33,7 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
         {"x\x1B[2Jy", true, "x\xEF\xBF\xBD[2Jy\n"},  // an escape from a firmware text is shown, not obeyed
         {"a\tb\rc", true, "a\tb\xEF\xBF\xBD" "c\n"},   // a lone CR would overwrite the line
         {"\x9B", false, "\xE2\x80\xBA\r\n"},            // 0x9B is a printable quote in Windows-1252
+        {"x\x7Fy~", true, "x\xEF\xBF\xBDy~\n"},             // DEL is a control character, the tilde before it not
         // Runs of plain ASCII between what must be converted, at both ends and in the middle.
         {"Slot 1: x\r\nSlot 2\x7F\xE9 end", true, "Slot 1: x\nSlot 2\xEF\xBF\xBD\xC3\xA9 end\n"},
         {"\xE9" "abc\r\r\ndef\x01", false, "\xC3\xA9" "abc\xEF\xBF\xBD\r\ndef\xEF\xBF\xBD\r\n"},

@@ -127,6 +127,50 @@ TEST(CpuListing, ProcessorsAnsweringAlikeAreListedOnceWithTheirIndices) {
     EXPECT_EQ(one.find("\nProcessor", one.find("Processor 4:") + 1), std::string::npos) << one;
 }
 
+// Processors the identification cannot pin are left out and named, never listed with the answers of
+// the processor the listing runs on. Processor 31 and those from 32 up answer as another vendor, so
+// a block under a wrong number shows.
+TEST(CpuListing, ProcessorsBeyondThePinsAreNamedNotListed) {
+    const std::string intel =
+        "CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n"
+        "CPUID 00000001: 00000681-00000000-00000000-0383FBFF\n";
+    const std::string amd =
+        "CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
+        "CPUID 00000001: 00000681-00000000-00000000-0383FBFF\n";
+    struct Case {
+        unsigned count;
+        std::vector<std::string> headings;
+        std::uint32_t reachable;
+    };
+    const std::string left_out = " left out: the identification pins processors 0\x96" "31 only and cannot read the answers of the others";
+    for (const Case& c : std::vector<Case>{
+             {32, {"Processors: 32", "Processors 0\x96" "30:", "Processor 31:"}, 32},
+             {33, {"Processors: 33", "Processor 32 is" + left_out, "Processors 0\x96" "30:", "Processor 31:"}, 32},
+             {40, {"Processors: 40", "Processors 32\x96" "39 are" + left_out, "Processors 0\x96" "30:", "Processor 31:"}, 32},
+             // The pin mask's edge: every bit of the 64-bit mask stands for a processor.
+             {64, {"Processors: 64", "Processors 32\x96" "63 are" + left_out, "Processors 0\x96" "30:", "Processor 31:"}, 32},
+         }) {
+        snapshot::Machine m;
+        std::string dump;
+        for (unsigned i = 0; i < c.count; ++i) dump += "CPU #" + std::to_string(i) + "\n" + (i < 31 ? intel : amd);
+        m.cpuid_txt = dump;
+        m.json.processors = snapshot::ProcessorsRecord{c.count, 1000};
+        const auto holder = PlatformOver(m);
+        const std::string all = report::CpuListing(holder->Get());
+        const std::string last = report::CpuListing(holder->Get(), 31);
+        const std::uint32_t reachable = report::ReachableProcessorCount(holder->Get());
+
+        std::vector<std::string> headings;
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("Processor", 0) == 0) headings.push_back(line);
+        EXPECT_EQ(headings, c.headings) << c.count << " processors:\n" << all;
+        EXPECT_EQ(reachable, c.reachable) << c.count;
+        EXPECT_NE(last.find("Processor 31:\n  Vendor: AuthenticAMD"), std::string::npos) << last;
+        EXPECT_EQ(last.find("left out"), std::string::npos) << last;
+    }
+}
+
 // A replayed machine whose system refuses to run the process on some processors.
 class RefusingPins final : public platform::ForwardingCpuAccess {
 public:

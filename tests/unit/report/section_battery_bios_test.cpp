@@ -130,6 +130,14 @@ TEST_F(RomBios, ScanForANameWhenTheFirstTextIsNotOne) {
     Rom(0xFE002, "AMIBIOS (C)1996");
     Rom(0xFFFF5, "07/15/95");
     EXPECT_EQ(Run(Bios(kWin9x)), "\r\n\r\nBIOS\r\nAMIBIOS (C)1996\r\n07/15/95");
+
+    // A name starts with a character from '(' to 'Z' followed by one from '(' to 'z'.
+    for (const auto& [start, taken] : {std::pair{"(z BIOS", true}, std::pair{"Z( BIOS", true}, std::pair{"'z BIOS", false},
+                                       std::pair{"[z BIOS", false}, std::pair{"A' BIOS", false}, std::pair{"A{ BIOS", false}}) {
+        Rom(0xFE001, start);
+        EXPECT_EQ(Run(Bios(kWin9x)), std::string("\r\n\r\nBIOS\r\n") + (taken ? start : "AMIBIOS (C)1996") + "\r\n07/15/95")
+            << start;
+    }
 }
 
 TEST_F(RomBios, FailedReadsShowQuestionMarks) {

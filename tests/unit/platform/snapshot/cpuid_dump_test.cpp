@@ -34,6 +34,9 @@ TEST(CpuidDump, RegisterDialects) {
         "CPUID 00000006: 00000001-00000000-00000000\n"             // three registers: no form
         "CPUIDX 00000007: 00000001-00000000-00000000-00000000\n"
         "CPUID 8: 1-a-0-B\n"  // short numbers read as they stand
+        "basic_cpuid[00000000009]=00000001 00000000 00000000 00000000\n"  // an index of eleven digits: no form
+        "ext_cpuid[2147483648]=00000001 00000000 00000000 00000000\n"     // past 2^31: would wrap to leaf 0
+        "ext_cpuid[2147483647]=00000009 00000000 00000000 00000000\n"     // the last leaf there is
         "garbage\n";
     const auto dump = ParseCpuidDump(text);
     ASSERT_EQ(dump.processors.size(), 1U);
@@ -52,6 +55,8 @@ TEST(CpuidDump, RegisterDialects) {
     EXPECT_EQ(Eax(dump, 0, 7), 0xDEADU);
     EXPECT_EQ(dump.processors[0].at(8).ebx, 0xAU);
     EXPECT_EQ(dump.processors[0].at(8).edx, 0xBU);
+    EXPECT_EQ(Eax(dump, 0, 9), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 0xFFFFFFFFU), 9U);
 }
 
 TEST(CpuidDump, SectionsInFileOrderWhateverTheirNumbers) {
@@ -249,7 +254,9 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
         "CPUID 00000002: 76036301-00F0B5FF-00000000-00C30000\nCPUID 00000003: 11111111-00000000-00000000-00000000\n"
         "CPUID 80000000: 80000004-00000000-00000000-00000000\nCPUID 80000004: 20202020-20202020-20202020-00002020\n"
         "CPUID 80000005: 55555555-00000000-00000000-00000000\n"
-        "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n";
+        "CPU #1\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\nCPUID 00000001: 000306A8-00000000-00000000-00000000\n"
+        // A highest leaf at the range's own upper bound: that leaf is read too.
+        "CPUID 80860000: 80860007-00000000-00000000-00000000\nCPUID 80860007: 12345678-00000000-00000000-00000000\n";
     source.json.processors = ProcessorsRecord{2, 2394.97};
 
     platform::Backends b = platform::InertBackends();
@@ -271,6 +278,8 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
     EXPECT_EQ(dump.processors[0].count(0x80000005U), 0U);  // beyond the range's highest leaf
     EXPECT_EQ(dump.processors[1].at(1).eax, 0x000306A8U);
     EXPECT_EQ(dump.processors[1].count(2), 0U);
+    ASSERT_EQ(dump.processors[1].count(0x80860007U), 1U);
+    EXPECT_EQ(dump.processors[1].at(0x80860007U).eax, 0x12345678U);
 }
 
 }  // namespace

@@ -188,6 +188,35 @@ TEST_F(SnapshotFiles, EachFileIsReadUpToItsOwnCap) {
     }
 }
 
+// A save keeps to the same caps: a file of exactly its cap is saved (and reads back), one byte more
+// is refused with nothing written.
+TEST_F(SnapshotFiles, EachFileIsSavedUpToItsOwnCap) {
+    for (const std::size_t extra : {0u, 1u}) {
+        fs::remove_all(dir_);
+        Machine m = SmallMachine();
+        std::string dump = *m.cpuid_txt;
+        dump.resize((8u << 20) + extra, '\n');
+        m.cpuid_txt = dump;
+        const fs::path snap = dir_ / "snap";
+        if (extra == 0) {
+            WriteSnapshot(m, snap.string());
+            EXPECT_EQ(fs::file_size(snap / "cpuid.txt"), 8u << 20);
+            EXPECT_EQ(ReadSnapshot(snap.string()).cpuid_txt->size(), 8u << 20);
+        } else {
+            try {
+                WriteSnapshot(m, snap.string());
+                ADD_FAILURE() << "a cpuid.txt over its cap was saved";
+            } catch (const SnapshotError& e) {
+                EXPECT_NE(std::string(e.what()).find("cpuid.txt would be 8388609 bytes long, more than the 8388608 a "
+                                                     "snapshot may hold; nothing was saved"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(fs::exists(snap));
+        }
+    }
+}
+
 TEST_F(SnapshotFiles, AFolderThatCannotBeSearchedIsAnError) {
     Put(dir_ / "machine.json", "{}");
     fs::permissions(dir_, fs::perms::owner_read);

@@ -244,6 +244,27 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"rom": {"FFFFFFFFFFFF": "x"}})", "rom.FFFFFFFFFFFF: ROM address must be five upper-case hexadecimal digits"},
         {R"({"rom": {"FE06": "x"}})", "rom.FE06: ROM address must be five"},
         {R"({"rom": {"FE061": 1}})", "rom.FE061: expected a text"},
+        {R"({"rom": {"FE0610": "x"}})", "rom.FE0610: ROM address must be five"},  // one digit too long
+        // Negative and non-number values wherever a number stands.
+        {R"({"user_lcid": true})", "user_lcid: expected an integer from 0 to 4294967295, found a boolean"},
+        {R"({"os": {"major": -1}})", "os.major: expected an integer from 0 to 4294967295, found -1"},
+        {R"({"os": {"architecture": -9}})", "os.architecture: expected an integer from 0 to 65535, found -9"},
+        {R"({"os": {"metrics": {"0": "x"}}})", "os.metrics[\"0\"]: expected an integer from -2147483648 to 2147483647, found a string"},
+        {R"({"os": {"metrics": {"0": 2147483648}}})", "os.metrics[\"0\"]: expected an integer from -2147483648 to 2147483647"},
+        {R"({"os": {"metrics": {"1234567890": 1}}})", "os.metrics[\"1234567890\"]: metric index must be a decimal number"},
+        {R"({"os": {"metrics": {"-1": 1}}})", "os.metrics[\"-1\"]: metric index must be a decimal number"},
+        {R"({"memory": {"total_physical": "big"}})", "memory.total_physical: expected an integer from 0"},
+        {R"({"processors": {"count": -3}})", "processors.count: expected an integer from 1 to 4294967295, found -3"},
+        {R"({"processors": {"count": "4"}})", "processors.count: expected an integer from 1 to 4294967295, found a string"},
+        {R"({"disks": [{"drive": -1}]})", "disks[0].drive: expected an integer from 0 to 15, found -1"},
+        {R"({"disks": [{"drive": "0"}]})", "disks[0].drive: expected an integer from 0 to 15, found a string"},
+        {R"({"display": {"modes": [[640, 480, 32]]}})", "display.modes[0]: expected [width, height]"},
+        {R"({"display": {"modes": [["640", 480]]}})", "display.modes[0][0]: expected an integer from 0"},
+        // A doubled separator, and nothing after the hive.
+        {R"({"registry": {"HKLM\\\\X": {}}})", "key must be written HKLM\\path"},
+        {R"({"registry": {"HKLM\\\\": {}}})", "key must be written HKLM\\path"},
+        {R"({"registry": {"HKLM\\X": {"V": {"type": "REG_DWORD", "data": -1}}}})",
+         "V.data: expected an integer from 0 to 4294967295, found -1"},
         {R"({"processor_topology": {"l4_kb": 1}})", "processor_topology.l4_kb: unknown field"},
         {R"({"processor_topology": {"cores": -1}})", "processor_topology.cores: expected an integer from 0 to 65536, found -1"},
         {R"({"processor_topology": {"packages": 65537}})", "processor_topology.packages: expected an integer from 0 to 65536"},
@@ -343,6 +364,20 @@ TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
     MachineJson short_identify;
     short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10)}};
     EXPECT_THROW(MachineJsonText(short_identify), SnapshotError);
+
+    // A DWORD of other than four bytes, and a ROM address past the first megabyte; the last
+    // address below it is written.
+    for (const std::size_t bytes : {3u, 5u}) {
+        MachineJson odd_dword;
+        odd_dword.registry["K"]["V"] = platform::RegValue{platform::RegType::Dword, std::vector<std::uint8_t>(bytes)};
+        EXPECT_THROW(MachineJsonText(odd_dword), SnapshotError) << bytes;
+    }
+    MachineJson far_rom;
+    far_rom.rom[0x100000] = {0x41};
+    EXPECT_THROW(MachineJsonText(far_rom), SnapshotError);
+    MachineJson last_rom;
+    last_rom.rom[0xFFFFF] = {0x41};
+    EXPECT_EQ(ParseMachineJson(MachineJsonText(last_rom), "machine.json").rom.at(0xFFFFF), (std::vector<std::uint8_t>{0x41}));
 }
 
 class SnapshotDir : public ::testing::Test {
