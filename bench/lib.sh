@@ -48,3 +48,20 @@ for first, second in zip(r[0::2], r[1::2]):
     print("%7.2fx  %s  beside  %s" % (ratio, second["command"], first["command"]))
 PY
 }
+
+# bench_setup DEFAULT_RUNS ARG...: reads `[TOOL...] [-- RUNS]` into $runs and $tools (absolute
+# paths, the linux build by default) and makes $work, a scratch folder removed when the script ends.
+bench_setup() {
+    runs="$1"
+    shift
+    tools=()
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --) runs="$2"; shift 2 ;;
+            *) tools+=("$1"); shift ;;
+        esac
+    done
+    mapfile -t tools < <(bench_tools "${tools[@]}")
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+}

@@ -8,17 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . bench/lib.sh
-runs=200
-tools=()
-while [ $# -gt 0 ]; do
-    case "$1" in
-        --) runs="$2"; shift 2 ;;
-        *) tools+=("$1"); shift ;;
-    esac
-done
-mapfile -t tools < <(bench_tools "${tools[@]}")
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+bench_setup 200 "$@"
 floor="$(bench_floor "$work")"
 
 commands=("$floor")
