@@ -1,5 +1,6 @@
 # This machine live against its own recording: --save-snapshot T, then --snapshot T gives the same
-# --cpu listing for every processor apart from the measured speed, and the same --smbios-list.
+# --cpu listing for every processor apart from the measured speed, the same --smbios-list, and the
+# same --json apart from where the facts came from and the processor's measured speed.
 #   cmake -DTOOL=... -DWORK=dir -P live_against_recorded.cmake
 file(REMOVE_RECURSE "${WORK}")
 include("${CMAKE_CURRENT_LIST_DIR}/run_tool.cmake")
@@ -37,5 +38,23 @@ execute_process(COMMAND "${TOOL}" --smbios-list --snapshot "${WORK}/t" RESULT_VA
                 OUTPUT_VARIABLE recorded ERROR_QUIET)
 if(NOT live_rc EQUAL recorded_rc OR NOT live STREQUAL recorded)
   message(FATAL_ERROR "--smbios-list: live (exit ${live_rc}) and recorded (exit ${recorded_rc}) differ\n${live}\n--\n${recorded}")
+endif()
+# The facts as JSON: only the source members and the processor speed (measured where the kernel
+# states no nominal clock) may differ.
+function(comparable_json out text)
+  string(REGEX REPLACE "\n  \"source\": [^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n  \"snapshot\": [^\n]*" "" text "${text}")
+  string(REGEX REPLACE "(\"processors\": {[^{}]*\"speed_mhz\": )[0-9]+" "\\1#" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+run_tool(live_json --json)
+run_tool(recorded_json --json --snapshot "${WORK}/t")
+if(NOT live_json MATCHES "\"source\": \"live\"" OR NOT recorded_json MATCHES "\"source\": \"snapshot\"")
+  message(FATAL_ERROR "--json: the source members are not what the runs were\n${live_json}\n--\n${recorded_json}")
+endif()
+comparable_json(live_json "${live_json}")
+comparable_json(recorded_json "${recorded_json}")
+if(NOT live_json STREQUAL recorded_json)
+  message(FATAL_ERROR "--json: the recorded facts differ from the live ones\nlive:\n${live_json}\nrecorded:\n${recorded_json}")
 endif()
 file(REMOVE_RECURSE "${WORK}")
