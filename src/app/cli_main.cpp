@@ -175,22 +175,23 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const auto parsed = bw::app::ParseCommandLine(args);
-    if (!parsed) {
-        Fail(parsed.Reason() + " (see --help)");
-        return kExitUsage;
-    }
-    const Options& options = *parsed;
-    if (options.help || options.version) {
-        const bw::platform::OutputWritten written =
-            bw::platform::WriteConsoleText(options.help ? bw::app::UsageText() : bw::app::VersionLine());
-        if (written) return kExitDone;
-        Fail("cannot write to standard output: " + written.failure);
-        return kExitFailure;
-    }
+    // Only running out of memory can throw before the run, but that too ends in one line, not an abort.
     try {
+        std::vector<std::string_view> args;
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        const auto parsed = bw::app::ParseCommandLine(args);
+        if (!parsed) {
+            Fail(parsed.Reason() + " (see --help)");
+            return kExitUsage;
+        }
+        const Options& options = *parsed;
+        if (options.help || options.version) {
+            const bw::platform::OutputWritten written =
+                bw::platform::WriteConsoleText(options.help ? bw::app::UsageText() : bw::app::VersionLine());
+            if (written) return kExitDone;
+            Fail("cannot write to standard output: " + written.failure);
+            return kExitFailure;
+        }
         return Run(options);
     } catch (const std::exception& e) {
         Fail(e.what());
