@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,11 +64,21 @@ struct Node {
     std::string path;
 
     Node Member(std::string_view key, const json& child) const {
-        if (IsPlainName(key)) return {child, path.empty() ? std::string(key) : path + "." + std::string(key)};
-        return {child, path + QuotedKey(key)};
+        std::string member = path;
+        if (IsPlainName(key)) {
+            if (!member.empty()) member += '.';
+            member += key;
+        } else {
+            member += QuotedKey(key);
+        }
+        return {child, std::move(member)};
     }
     Node Element(std::size_t index, const json& child) const {
-        return {child, path + "[" + std::to_string(index) + "]"};
+        std::string element = path;
+        element += '[';
+        element += std::to_string(index);
+        element += ']';
+        return {child, std::move(element)};
     }
 };
 
