@@ -310,6 +310,7 @@ std::string MaskHostNames(std::string_view text, std::span<const std::string> ho
 
 std::vector<std::string> HostNamesOf(std::string_view computer_name, std::string_view host_name) {
     std::vector<std::string> names;
+    names.reserve(3);  // the host name, the computer name and the host name's first label
     const auto add = [&](std::string_view name) {
         // Longest first, so that a full name is masked whole rather than by its first label.
         if (name.empty()) return;
