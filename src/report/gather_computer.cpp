@@ -2,6 +2,7 @@
 // the memory capacity, from the SMBIOS table.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "report/gather.h"
 #include "report/text.h"
@@ -53,7 +54,7 @@ ComputerLineFacts ComputerLine(const smbios::TSmbiosReader& r) {
         std::string version_text = Trim(sys.VersionText());
         if (version_text.empty() || IsPlaceholder(version_text, {"oduc", "ille", "n/a"})) version_text.clear();
         const std::string product_lower = LowerAscii(product);
-        const std::string version = KeptWords(version_text, [&](const std::string& w) {
+        std::string version = KeptWords(version_text, [&](const std::string& w) {
             return !Contains(encver_lower, w) && !Contains(product_lower, w);
         });
         const bool version_kept = !version.empty() && version != " " && !Contains(version, "n/a");
@@ -67,12 +68,12 @@ ComputerLineFacts ComputerLine(const smbios::TSmbiosReader& r) {
             line.manufacturer = Present(Trim(sys.ManufacturerText()));
         line.enclosure_version = Present(encver);
         line.product = Present(product);
-        if (version_kept) line.version = version;
+        if (version_kept) line.version = std::move(version);
 
-        const std::string serial = Trim(sys.SerialNumberText());
+        std::string serial = Trim(sys.SerialNumberText());
         const std::string serial_lower = LowerAscii(serial);
         if (!serial.empty() && serial_lower != "none" && !IsPlaceholder(serial, {"ille", "n/a", "eria", "..."}))
-            line.serial = serial;
+            line.serial = std::move(serial);
     } catch (const std::exception&) {
         // The line keeps what was known when the error came.
     }
