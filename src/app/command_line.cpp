@@ -191,10 +191,11 @@ std::string UsageText() {
         "  --json               print the report's facts as one JSON object (UTF-8) instead of the\n"
         "                       report; the same in either language, so --lang has no effect on it;\n"
         "                       with --private a serial number reads \"--\"\n"
-        "  --help               show this help and exit\n"
+        "  -h, --help           show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
-        "Each option may be given once.\n"
+        "Each option may be given once; --json goes with none of --raw, --copy, --smbios-list and\n"
+        "--cpu, and --cpu not with --smbios-list.\n"
         "Exit status: 0 done, 1 failure (the message names what failed), 2 bad command line.\n";
     return out;
 }
