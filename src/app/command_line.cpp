@@ -17,12 +17,14 @@ namespace {
 constexpr std::string_view kProgram = "brindlewox-cli.exe";
 constexpr std::string_view kLanguageRule =
     "  --lang en|ru         report language; otherwise Russian exactly when the user's locale\n"
-    "                       (the regional settings of the Control Panel) is Russian\n";
+    "                       (the regional settings of the Control Panel) is Russian, or with\n"
+    "                       --snapshot that of the recorded machine\n";
 #else
 constexpr std::string_view kProgram = "brindlewox";
 constexpr std::string_view kLanguageRule =
     "  --lang en|ru         report language; otherwise Russian exactly for a Russian locale, that\n"
-    "                       of LC_ALL, LC_MESSAGES or LANG, the first one set\n";
+    "                       of LC_ALL, LC_MESSAGES or LANG, the first one set and not empty, or\n"
+    "                       with --snapshot that of the recorded machine\n";
 #endif
 
 enum class Takes { Nothing, Value, OptionalValue };
