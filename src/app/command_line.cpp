@@ -17,12 +17,14 @@ namespace {
 constexpr std::string_view kProgram = "brindlewox-cli.exe";
 constexpr std::string_view kLanguageRule =
     "  --lang en|ru         report language; otherwise Russian exactly when the user's locale\n"
-    "                       (the regional settings of the Control Panel) is Russian\n";
+    "                       (the regional settings of the Control Panel) is Russian, or with\n"
+    "                       --snapshot that of the recorded machine\n";
 #else
 constexpr std::string_view kProgram = "brindlewox";
 constexpr std::string_view kLanguageRule =
     "  --lang en|ru         report language; otherwise Russian exactly for a Russian locale, that\n"
-    "                       of LC_ALL, LC_MESSAGES or LANG, the first one set\n";
+    "                       of LC_ALL, LC_MESSAGES or LANG, the first one set and not empty, or\n"
+    "                       with --snapshot that of the recorded machine\n";
 #endif
 
 enum class Takes { Nothing, Value, OptionalValue };
@@ -191,10 +193,11 @@ std::string UsageText() {
         "  --json               print the report's facts as one JSON object (UTF-8) instead of the\n"
         "                       report; the same in either language, so --lang has no effect on it;\n"
         "                       with --private a serial number reads \"--\"\n"
-        "  --help               show this help and exit\n"
+        "  -h, --help           show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
-        "Each option may be given once.\n"
+        "Each option may be given once; --json goes with none of --raw, --copy, --smbios-list and\n"
+        "--cpu, and --cpu not with --smbios-list.\n"
         "Exit status: 0 done, 1 failure (the message names what failed), 2 bad command line.\n";
     return out;
 }

@@ -39,7 +39,7 @@ TEST(CpuListing, OneBlockPerProcessorWithEveryAnswer) {
         "CPUID 00000000: 00000000-756E6547-6C65746E-49656E69\n"
         "CPUID 80000000: 80000004-00000000-00000000-00000000\n"
         "CPUID 80000002: 20202020-6C65746E-00000000-00000000\n";
-    m.json.processors = snapshot::ProcessorsRecord{2, 1467.2};
+    m.json.processors = snapshot::ProcessorsRecord{2, 1467.6};
     const auto holder = PlatformOver(m);
     const std::string text = report::CpuListing(holder->Get());
 
@@ -125,6 +125,17 @@ TEST(CpuListing, ProcessorsAnsweringAlikeAreListedOnceWithTheirIndices) {
     EXPECT_EQ(one.rfind("Processors: 7\n\nProcessor 4:\n  Vendor: GenuineIntel", 0), 0u) << one;
     EXPECT_NE(one.find("  Speed: raw 1472 MHz, normalised 1467 MHz"), std::string::npos) << one;
     EXPECT_EQ(one.find("\nProcessor", one.find("Processor 4:") + 1), std::string::npos) << one;
+
+    // Two alike processors whose measurements differ by a single megahertz still show a range.
+    snapshot::Machine pair;
+    pair.cpuid_txt = "CPU #0\n" + intel + "CPU #1\n" + intel;
+    pair.json.processors = snapshot::ProcessorsRecord{2, 1467.6};
+    platform::Backends pb = platform::InertBackends();
+    pb.cpu = std::make_unique<UnevenClocks>(snapshot::MakeCpuReplay(pair));
+    const auto pair_holder = platform::HoldBackends(std::move(pb));
+    const std::string both = report::CpuListing(pair_holder->Get());
+    EXPECT_NE(both.find("Processors 0\x96" "1:\n"), std::string::npos) << both;
+    EXPECT_NE(both.find("  Speed: raw 1467\x96" "1468 MHz, normalised 1467 MHz"), std::string::npos) << both;
 }
 
 // Processors the identification cannot pin are left out and named, never listed with the answers of
