@@ -17,6 +17,15 @@ public:
     platform::LocaleFormat UserLocaleFormat() override { return {"dd.MM.yyyy", ",", "\xA0"}; }
 };
 
+// The heading lines of a listing ("Processors: 7", "Processors 0–2:", …), in order.
+std::vector<std::string> Headings(const std::string& listing) {
+    std::vector<std::string> headings;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Processor", 0) == 0) headings.push_back(line);
+    return headings;
+}
+
 std::unique_ptr<platform::PlatformHolder> PlatformOver(const snapshot::Machine& m) {
     platform::Backends b = platform::InertBackends();
     b.system = std::make_unique<RussianLocale>();
@@ -111,11 +120,7 @@ TEST(CpuListing, ProcessorsAnsweringAlikeAreListedOnceWithTheirIndices) {
     const std::string one = report::CpuListing(holder->Get(), 4);
     const std::uint32_t count = report::ListedProcessorCount(holder->Get());
 
-    std::vector<std::string> headings;
-    std::istringstream lines(all);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Processor", 0) == 0) headings.push_back(line);
-    EXPECT_EQ(headings, (std::vector<std::string>{"Processors: 7", "Processors 0\x96" "2, 4\x96" "5:", "Processors 3, 6:"}))
+    EXPECT_EQ(Headings(all), (std::vector<std::string>{"Processors: 7", "Processors 0\x96" "2, 4\x96" "5:", "Processors 3, 6:"}))
         << all;
     // The raw measurement differs per processor: the group shows its range, the rest is alike.
     EXPECT_NE(all.find("  Speed: raw 1467\x96" "1470 MHz, normalised 1467 MHz"), std::string::npos) << all;
@@ -171,11 +176,7 @@ TEST(CpuListing, ProcessorsBeyondThePinsAreNamedNotListed) {
         const std::string last = report::CpuListing(holder->Get(), 31);
         const std::uint32_t reachable = report::ReachableProcessorCount(holder->Get());
 
-        std::vector<std::string> headings;
-        std::istringstream lines(all);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("Processor", 0) == 0) headings.push_back(line);
-        EXPECT_EQ(headings, c.headings) << c.count << " processors:\n" << all;
+        EXPECT_EQ(Headings(all), c.headings) << c.count << " processors:\n" << all;
         EXPECT_EQ(reachable, c.reachable) << c.count;
         EXPECT_NE(last.find("Processor 31:\n  Vendor: AuthenticAMD"), std::string::npos) << last;
         EXPECT_EQ(last.find("left out"), std::string::npos) << last;
