@@ -99,22 +99,24 @@ if(POSIX_TOOL)
   if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no desktop clipboard reachable" OR out STREQUAL "")
     message(FATAL_ERROR "--copy without a clipboard: exit ${rc}, '${err}'")
   endif()
-  file(MAKE_DIRECTORY "${WORK}/bin")
-  file(WRITE "${WORK}/bin/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit 3\n")
-  file(CHMOD "${WORK}/bin/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin"
-                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  # copy_through_fake_xclip(STATUS): --copy with a clipboard program alone on PATH that reads the
+  # text and exits with STATUS; sets rc and err.
+  function(copy_through_fake_xclip status)
+    file(MAKE_DIRECTORY "${WORK}/bin${status}")
+    file(WRITE "${WORK}/bin${status}/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit ${status}\n")
+    file(CHMOD "${WORK}/bin${status}/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin${status}"
+                            "${TOOL}" --copy --snapshot "${WORK}/no-table"
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    set(rc "${rc}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
+  copy_through_fake_xclip(3)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "report not copied: xclip failed \\(exit status 3\\)")
     message(FATAL_ERROR "--copy with a failing clipboard program: exit ${rc}, '${err}'")
   endif()
   # Exit status 127 is the shell's "not found": the next program is tried, and none is left.
-  file(MAKE_DIRECTORY "${WORK}/bin127")
-  file(WRITE "${WORK}/bin127/xclip" "#!/bin/sh\nwhile read -r line; do :; done\nexit 127\n")
-  file(CHMOD "${WORK}/bin127/xclip" PERMISSIONS OWNER_READ OWNER_EXECUTE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=WAYLAND_DISPLAY DISPLAY=:77 "PATH=${WORK}/bin127"
-                          "${TOOL}" --copy --snapshot "${WORK}/no-table"
-                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  copy_through_fake_xclip(127)
   if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no clipboard program found")
     message(FATAL_ERROR "--copy with a clipboard program not found by its shell: exit ${rc}, '${err}'")
   endif()
