@@ -25,8 +25,16 @@ public:
     // Whether the affinity can be changed at all (the setter was found at start).
     virtual bool CanSetAffinity() = 0;
     virtual bool SetAffinity(std::uint64_t mask) = 0;
-    // Gives up the rest of the time slice so that a new affinity takes effect.
+    // Gives up the rest of the time slice so that a new affinity takes effect (nothing where the
+    // system moves the caller before SetAffinity returns).
     virtual void YieldSlice() = 0;
+    // The processor clock the system states, in MHz, where it states the nominal one; empty where
+    // it has to be measured.
+    virtual std::optional<double> StatedClockMhz() { return std::nullopt; }
+    // Where a new process's first clock reads come late: the measurement's window by the
+    // performance counter, in nanoseconds, after one throw-away read of each clock. Empty: five
+    // milliseconds of the tick count.
+    virtual std::optional<std::uint64_t> ShortClockWindowNs() { return std::nullopt; }
     virtual std::uint64_t TimeStampCounter() = 0;
     // A monotonic high-resolution counter and its ticks per second.
     virtual std::uint64_t PerformanceCounter() = 0;
@@ -65,6 +73,8 @@ public:
     bool CanSetAffinity() override { return inner_.CanSetAffinity(); }
     bool SetAffinity(std::uint64_t mask) override { return inner_.SetAffinity(mask); }
     void YieldSlice() override { inner_.YieldSlice(); }
+    std::optional<double> StatedClockMhz() override { return inner_.StatedClockMhz(); }
+    std::optional<std::uint64_t> ShortClockWindowNs() override { return inner_.ShortClockWindowNs(); }
     std::uint64_t TimeStampCounter() override { return inner_.TimeStampCounter(); }
     std::uint64_t PerformanceCounter() override { return inner_.PerformanceCounter(); }
     std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }

@@ -17,6 +17,8 @@
 
 #include "platform/affinity_numbering.h"
 #include "platform/backends.h"
+#include "platform/linux/small_file_linux.h"
+#include "platform/processor_topology.h"
 
 namespace bw::platform {
 namespace {
@@ -49,6 +51,10 @@ private:
 };
 
 constexpr unsigned kFirstSetSize = 1024;
+// One read of /proc/cpuinfo: its first processor's block is under 2 KB even with every flag.
+constexpr std::size_t kCpuinfoStart = 8192;
+// Half a millisecond, after a throw-away read of each clock, measures within 0.05 MHz.
+constexpr std::uint64_t kClockWindowNs = 500'000;
 constexpr unsigned kLargestSetSize = 1U << 16;
 
 // The calling thread's allowed processors by their system numbers; nothing when unreadable. A
@@ -192,7 +198,18 @@ public:
         const auto numbers = numbering_.SystemNumbers(mask);
         return numbers && Confine(*numbers, pthread_self());
     }
-    void YieldSlice() override { sched_yield(); }
+    // The kernel has moved the thread onto its new processors when sched_setaffinity returns; a
+    // yield would only hand the processor to whatever else is waiting for it.
+    void YieldSlice() override {}
+    std::optional<double> StatedClockMhz() override {
+        if (!stated_clock_) {
+            const posix::SmallFileFolder folder("/sys/devices/system/cpu");
+            const std::string cpuinfo = posix::ReadFileStart("/proc/cpuinfo", kCpuinfoStart).value_or("");
+            stated_clock_ = StatedClockFromKernelFiles([&folder](std::string_view relative) { return folder.Read(relative); }, cpuinfo);
+        }
+        return *stated_clock_;
+    }
+    std::optional<std::uint64_t> ShortClockWindowNs() override { return kClockWindowNs; }
     std::uint64_t TimeStampCounter() override { return __rdtsc(); }
     std::uint64_t PerformanceCounter() override { return Nanoseconds(CLOCK_MONOTONIC_RAW); }
     std::uint64_t PerformanceFrequency() override { return 1000000000ULL; }
@@ -242,6 +259,7 @@ private:
     unsigned count_ = 1;
     std::array<ReadSet, 4> read_{};  // nested pinning guards read at most a few distinct masks
     std::size_t next_read_ = 0;
+    std::optional<std::optional<double>> stated_clock_;  // read when first asked
 };
 
 }  // namespace

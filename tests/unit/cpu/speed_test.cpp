@@ -142,24 +142,23 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     // One confined visit per processor that could be confined, the mask restored after.
     EXPECT_EQ(cpu.critical_runs, 3);
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b0010, 0b0100, 0b1000, 0b1111}));
-    const auto TakeReadAheadSession = [this] { return MakeProcessorSession(Facade(), 1); };
     EXPECT_EQ(cpu.mask, 0b1111U);
 
     const std::size_t reads = cpu.clock_reads.size(), executions = cpu.reads.size();
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(Facade(), 3);
+        const ProcessorSessionScope session(Facade(), 3);
         EXPECT_EQ(Info(3)->Speed()->RawSpeed()->Value(), 2000U);
         EXPECT_EQ(MakeCpuid(Facade(), 3, 2)->Eax()->Value(), 0x203U);
         EXPECT_EQ(MakeCpuid(Facade(), 3, 0x80000001U)->Available()->Value(), true);
-        EXPECT_FALSE(session->Refused());
+        EXPECT_FALSE(session.Refused());
     }
     EXPECT_EQ(cpu.clock_reads.size(), reads) << "a clock measured ahead is not measured again";
     EXPECT_EQ(cpu.reads.size(), executions) << "leaves read ahead are not executed again";
     EXPECT_TRUE(cpu.set_calls.empty()) << "a session of leaves read ahead needs no pin";
     {
         // A repeated leaf is never read ahead: it takes the pin and runs on the processor.
-        const auto session = TakeReadAheadSession();
+        const ProcessorSessionScope session(Facade(), 1);
         cpu.reads.clear();
         EXPECT_EQ(MakeCpuid(Facade(), 1, 2, 2)->Eax()->Value(), 0x201U);
         EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0010}));
@@ -168,7 +167,7 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     EXPECT_EQ(cpu.mask, 0b1111U);
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(Facade(), 3);  // handed out once: this one pins and executes
+        const ProcessorSessionScope session(Facade(), 3);  // handed out once: this one pins and executes
         MakeCpuid(Facade(), 3, 1);
         EXPECT_EQ(cpu.set_calls.front(), 0b1000U);
     }
@@ -195,10 +194,10 @@ TEST_F(SpeedTest, LeavesPastTheirRangesBoundAreNotReadAhead) {
     const std::uint8_t processors[] = {0, 1};
     ReadProcessorsTogether(Facade(), processors);
     cpu.set_calls.clear();
-    { const auto session = MakeProcessorSession(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
+    { const ProcessorSessionScope session(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
     EXPECT_TRUE(cpu.set_calls.empty());
     {
-        const auto session = MakeProcessorSession(Facade(), 0);  // pins, as its leaves were not read ahead
+        const ProcessorSessionScope session(Facade(), 0);  // pins, as its leaves were not read ahead
         EXPECT_EQ(MakeCpuid(Facade(), 0, 1)->Eax()->Value(), 0x100U);
     }
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b01, 0b11}));
