@@ -31,7 +31,7 @@ public:
 
 private:
     // One pin for all the leaves a question reads, and none for a later question of leaves already
-    // read: each question would otherwise pin the process afresh for every leaf it reads.
+    // read: a question would otherwise pin the process afresh for every leaf it reads, twice.
     template <class Ask>
     std::invoke_result_t<const Ask&> OnFirstProcessor(const Ask& ask) {
         cpu::ProcessorSessionScope session(facade_, kFirstProcessor);

@@ -113,6 +113,47 @@ TEST_F(SpeedTest, ClockReadsInTheMeasuredOrder) {
     EXPECT_EQ(order, "TCKKTCF") << cpu.clock_reads.substr(0, 16);
 }
 
+TEST_F(SpeedTest, AShortWindowReadsEachClockOnceBeforeItStarts) {
+    cpu.mhz = 2445.406;
+    cpu.window_ns = 500'000;
+    cpu.first_counter_late_ns = 5'000;
+    const double mhz = MeasureMhz(cpu);
+    EXPECT_NEAR(mhz, 2445.406, 0.01) << "the late first read is the throw-away one";
+    EXPECT_GE(cpu.now_ns, 500'000U);
+    EXPECT_LT(cpu.now_ns, 600'000U);
+    EXPECT_EQ(cpu.clock_reads.substr(0, 4), "FTCT");
+    EXPECT_EQ(cpu.clock_reads.find('K'), std::string::npos) << "timed by the counter alone";
+    EXPECT_TRUE(cpu.clock_reads.ends_with("CTC"));
+
+    cpu.clock_reads.clear();
+    cpu.frequency = 0;
+    EXPECT_EQ(MeasureMhz(cpu), 0.0);
+    platform::NullCpuAccess dead;  // a counter that stands still ends the window at its cap
+    struct Stuck final : platform::ForwardingCpuAccess {
+        using ForwardingCpuAccess::ForwardingCpuAccess;
+        std::optional<std::uint64_t> ShortClockWindowNs() override { return 500'000; }
+        std::uint64_t PerformanceFrequency() override { return 1'000'000'000; }
+    } stuck(dead);
+    EXPECT_EQ(MeasureMhz(stuck), 0.0);
+}
+
+TEST_F(SpeedTest, AStatedClockIsTakenAndNothingMeasured) {
+    cpu.Machine(4);
+    cpu.procs.resize(4);
+    cpu.mhz = 1000;
+    cpu.stated_mhz = 2596.122;
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 1).Leaf(1, 0x100 + p);
+    Rebind();
+    const std::uint8_t processors[] = {0, 1, 2, 3};
+    ReadProcessorsTogether(Facade(), processors);
+    const auto speed = Info(2)->Speed();
+    EXPECT_EQ(speed->RawSpeed()->Value(), 2596U);
+    EXPECT_EQ(speed->Speed()->Value(), 2600U);
+    EXPECT_EQ(Info(0)->Speed()->RawSpeed()->Value(), 2596U);
+    EXPECT_EQ(cpu.clock_reads, "") << "no clock read, ahead or after";
+    EXPECT_EQ(cpu.critical_runs, 4) << "the visits read the leaves only";
+}
+
 TEST_F(SpeedTest, StoppedCountersGiveZero) {
     cpu.mhz = 2000;
     cpu.frequency = 0;

@@ -1,0 +1,35 @@
+// The processor section's questions through a facade: each answer as the identification gives it,
+// every leaf executed once and on processor 0, which is pinned only for leaves not yet read.
+#include <gtest/gtest.h>
+
+#include "report/processor_questions.h"
+#include "unit/cpu/scripted_cpu.h"
+
+namespace bw::testing {
+namespace {
+
+class ProcessorQuestionsTest : public CpuTest {};
+
+TEST_F(ProcessorQuestionsTest, APinOfTheFirstProcessorOnlyForLeavesNotYetRead) {
+    cpu.Machine(4);
+    cpu.procs.resize(4);
+    for (unsigned p = 0; p < 4; ++p)
+        cpu.procs[p].Vendor("GenuineIntel", 1).Signature(0x000906EA + p, 0, 0, 1U << 28).Extended(0x80000004U).Brand("Intel(R) Core(TM) i5");
+    cpu.procs[0].Signature(0x000906EA, 0, 0, 1U << 28);
+    Rebind();
+    const auto questions = report::FacadeQuestions(Facade());
+    cpu.mask = 0b1110;  // the process starts elsewhere
+    EXPECT_EQ(questions->Name(), "Intel(R) Core(TM) i5");
+    EXPECT_EQ(questions->Name(), "Intel(R) Core(TM) i5");
+    EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b1110})) << "one pin for all the name's leaves";
+    EXPECT_TRUE(questions->HyperThreading());  // leaf 1, not read yet
+    EXPECT_EQ(questions->Signature(), 0x000906EAU);
+    EXPECT_EQ(questions->Name(), "Intel(R) Core(TM) i5");
+    EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b1110, 0b0001, 0b1110}));
+    EXPECT_EQ(cpu.executions, (std::map<std::uint32_t, int>{{0, 1}, {1, 1}, {0x80000000U, 1}, {0x80000002U, 1}, {0x80000003U, 1}, {0x80000004U, 1}}));
+    for (const auto& [processor, leaf] : cpu.reads) EXPECT_EQ(processor, 0U) << leaf;
+    EXPECT_EQ(cpu.mask, 0b1110U);
+}
+
+}  // namespace
+}  // namespace bw::testing
