@@ -64,7 +64,7 @@ std::string Hex4(unsigned v) {
 std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     if (const auto pci = PciDeviceIds(device)) {
         const auto [vendor_id, product_id] = *pci;
-        if (const auto& text = ids.Text())
+        if (const auto text = ids.Text())
             if (auto name = PciName(*text, vendor_id, product_id)) return *name;
         return "PCI device " + Hex4(vendor_id) + ":" + Hex4(product_id);
     }
@@ -74,19 +74,14 @@ std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     return "Display adapter";
 }
 
-// The file whole, up to `cap` bytes, in one read of the size it states; empty when it is no regular
-// file, cannot be read or is longer.
-std::optional<std::string> ReadCapped(const fs::path& file, std::size_t cap) {
-    std::error_code ec;
-    const auto stated = fs::file_size(file, ec);  // follows a link, and fails for all but a regular file
-    if (ec || stated > cap) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(static_cast<std::size_t>(stated), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return text;
+// Where the vendor's line may begin: its id written as pci.ids writes ids, at the start of a line,
+// found by one search instead of a walk over the twenty-odd thousand lines before it; else the
+// start, for the walk to find an id written otherwise.
+std::size_t VendorLineStart(std::string_view ids, unsigned vendor) {
+    const std::string id = Hex4(vendor);
+    if (ids.starts_with(id)) return 0;
+    const std::size_t line = ids.find("\n" + id);
+    return line == std::string_view::npos ? 0 : line + 1;
 }
 
 std::string_view Unpadded(std::string_view name) {
@@ -112,7 +107,7 @@ std::optional<std::string> ReadText(const fs::path& file) {
 
 PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device) {
     PciListing found;
-    std::size_t at = 0;
+    std::size_t at = VendorLineStart(ids, vendor);
     while (at < ids.size()) {
         std::size_t end = ids.find('\n', at);
         if (end == std::string_view::npos) end = ids.size();
@@ -148,13 +143,28 @@ std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned 
     return PciName(std::string_view(text), vendor, device);
 }
 
-const std::optional<std::string>& PciIdsDatabase::Text() {
+std::optional<HeldText> CopyOfFile(const fs::path& file, std::size_t cap) {
+    std::error_code ec;
+    const auto stated = fs::file_size(file, ec);  // follows a link, and fails for all but a regular file
+    if (ec || stated > cap) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto text = std::make_shared<std::string>(static_cast<std::size_t>(stated), '\0');
+    in.read(text->data(), static_cast<std::streamsize>(text->size()));
+    text->resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    const std::string_view view(*text);
+    return HeldText{std::move(text), view};
+}
+
+std::optional<std::string_view> PciIdsDatabase::Text() {
     if (!read_) {
         read_ = true;
         for (const auto& file : files_)
-            if ((text_ = ReadCapped(file, kMaxPciIds))) break;  // the first database that opens decides
+            if ((held_ = load_(file, kMaxPciIds))) break;  // the first database that opens decides
     }
-    return text_;
+    if (!held_) return std::nullopt;
+    return held_->text;
 }
 
 std::vector<fs::path> PciIdsFiles(const fs::path& root) {

@@ -41,6 +41,25 @@ TEST(PciIds, NamesVendorAndDevice) {
     }
 }
 
+// The vendor's line is searched for, not walked to: an id that also stands as another vendor's
+// device, a vendor on the first line, and ids written in capitals (found by the walk) name the same.
+TEST(PciIds, TheVendorsLineWhereverItStands) {
+    const std::string_view ids =
+        "1af4  Red Hat, Inc.\n"
+        "\t1042  Virtio 1.0 block device\n"
+        "\t8086  Not a vendor\n"
+        "\t\t8086 1042  Nor this\n"
+        "8086  Intel Corporation\n"
+        "\t1042  Some Intel device\n"
+        "ABCD  Capital Letters Ltd\n"
+        "\tEF01  Shouting Adapter\n";
+    EXPECT_EQ(PciName(ids, 0x1af4, 0x1042), "Red Hat, Inc. Virtio 1.0 block device");
+    EXPECT_EQ(PciName(ids, 0x8086, 0x1042), "Intel Corporation Some Intel device");
+    EXPECT_EQ(PciName(ids, 0xabcd, 0xef01), "Capital Letters Ltd Shouting Adapter");
+    EXPECT_EQ(PciLookup(ids, 0x8086, 0x8086).device, std::nullopt);
+    EXPECT_EQ(PciLookup(ids, 0x1042, 0x0000).vendor, std::nullopt);
+}
+
 class DrmTree : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +84,16 @@ protected:
     const fs::path root = folder.Path();
     PciIdsDatabase ids{{}};
 };
+
+TEST_F(DrmTree, TheDatabaseIsTheFirstFileThatLoadsAndLoadedOnce) {
+    int loads = 0;
+    PciIdsDatabase counted({root / "missing.ids", root / "pci.ids", root / "later.ids"},
+                           [&](const fs::path& file, std::size_t cap) { return ++loads, CopyOfFile(file, cap); });
+    EXPECT_EQ(counted.Text(), std::string_view(kPciIds));
+    EXPECT_EQ(counted.Text(), std::string_view(kPciIds));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(PciIdsDatabase({root / "missing.ids"}).Text());
+}
 
 TEST_F(DrmTree, FirstCardWithItsConnectedModes) {
     Card("card1", "0x1002", "0x73bf");
