@@ -74,14 +74,48 @@ std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     return "Display adapter";
 }
 
-// Where the vendor's line may begin: its id written as pci.ids writes ids, at the start of a line,
-// found by one search instead of a walk over the twenty-odd thousand lines before it; else the
-// start, for the walk to find an id written otherwise.
+// The id of the first vendor line at or after `from` (a line that begins with four hex digits), and
+// where that line begins; empty when none begins within a block's reach of it.
+std::optional<std::pair<unsigned, std::size_t>> NextVendorLine(std::string_view ids, std::size_t from) {
+    constexpr std::size_t kReach = 64 * 1024;  // past the longest vendor's block
+    std::size_t at = from == 0 ? 0 : ids.find('\n', from - 1);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (from != 0) ++at;  // the first line that begins at or after `from`
+    while (at < ids.size() && at - from < kReach) {
+        if (IsHex4(ids.substr(at, 4)))
+            if (const auto id = ParseHex(ids.substr(at, 4))) return std::pair{*id, at};
+        const std::size_t end = ids.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Where the vendor's line may begin. pci.ids lists its vendors in ascending order, so halving the
+// span narrows it to a few pages before one search for the id at a line's start; a file in another
+// order, or an id written in capitals, falls back to the search from the start, and then to the
+// walk over every line.
 std::size_t VendorLineStart(std::string_view ids, unsigned vendor) {
+    constexpr std::size_t kNarrowEnough = 16 * 1024;
     const std::string id = Hex4(vendor);
     if (ids.starts_with(id)) return 0;
-    const std::size_t line = ids.find("\n" + id);
-    return line == std::string_view::npos ? 0 : line + 1;
+    std::size_t low = 0, high = ids.size();
+    while (high - low > kNarrowEnough) {
+        const std::size_t middle = low + (high - low) / 2;
+        const auto next = NextVendorLine(ids, middle);
+        if (!next || next->first > vendor) {
+            high = middle;
+        } else if (next->first == vendor) {
+            return next->second;
+        } else {
+            low = next->second;
+        }
+    }
+    for (const std::size_t from : {low, std::size_t{0}}) {
+        const std::size_t line = ids.find("\n" + id, from == 0 ? 0 : from - 1);
+        if (line != std::string_view::npos) return line + 1;
+    }
+    return 0;
 }
 
 std::string_view Unpadded(std::string_view name) {

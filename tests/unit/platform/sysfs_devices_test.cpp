@@ -60,6 +60,37 @@ TEST(PciIds, TheVendorsLineWhereverItStands) {
     EXPECT_EQ(PciLookup(ids, 0x1042, 0x0000).vendor, std::nullopt);
 }
 
+// A database of the size of the real one, where the vendor is found by halving: every vendor and its
+// last device, one not listed between two that are, and the same file out of order (found all the same).
+TEST(PciIds, EveryVendorOfALargeDatabase) {
+    const auto make = [](bool reversed) {
+        std::string ids = "# a large database\n";
+        for (unsigned k = 0; k < 3000; ++k) {
+            const unsigned v = reversed ? (2999 - k) * 8 : k * 8;  // vendors 0000, 0008, ...
+            char line[64];
+            std::snprintf(line, sizeof line, "%04x  Vendor %u\n", v, v);
+            ids += line;
+            for (unsigned d = 0; d < 20; ++d) {
+                std::snprintf(line, sizeof line, "\t%04x  Device %u of %u\n", d, d, v);
+                ids += line;
+            }
+        }
+        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n";
+    };
+    for (const bool reversed : {false, true}) {
+        const std::string ids = make(reversed);
+        ASSERT_GT(ids.size(), std::size_t{1} << 20);
+        for (unsigned v = 0; v < 3000 * 8; v += reversed ? 8 * 97 : 8) {
+            SCOPED_TRACE(v);
+            const PciListing found = PciLookup(ids, v, 19);
+            EXPECT_EQ(found.vendor, "Vendor " + std::to_string(v));
+            EXPECT_EQ(found.device, "Device 19 of " + std::to_string(v));
+        }
+        EXPECT_EQ(PciLookup(ids, 8 * 1500 + 1, 0).vendor, std::nullopt);
+        EXPECT_EQ(PciLookup(ids, 0xffff, 0).vendor, std::nullopt);
+    }
+}
+
 class DrmTree : public ::testing::Test {
 protected:
     void SetUp() override {
