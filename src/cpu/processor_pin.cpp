@@ -1,5 +1,6 @@
 #include "cpu/processor_pin.h"
 
+#include <exception>
 #include <utility>
 
 #include "cpu/facade.h"
@@ -64,6 +65,29 @@ void ProcessorSessionScope::KeepAnswers() {
     if (Refused() || session_.answers.empty()) return;
     KeepReadAhead(cpu_, session_.processor, std::move(session_.answers));
     session_.answers.clear();
+}
+
+void AskWithinSession(const TCpuFacade& cpu, std::uint8_t processor, const std::function<void()>& ask) {
+    const auto within = [&] {
+        ProcessorSessionScope session(cpu, processor);
+        ask();
+        session.KeepAnswers();
+    };
+    platform::CpuAccess& access = cpu.Access();
+    if (access.ConfinesThreads() && cpu.Multiprocessor() && processor < kPinnableProcessors) {
+        const std::uint64_t mask[] = {std::uint64_t{1} << processor};
+        std::exception_ptr failure;  // handed back to the caller, whose question it is
+        const auto ran = access.RunTimeCriticalOn(mask, [&](std::size_t) {
+            try {
+                within();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        if (failure) std::rethrow_exception(failure);
+        if (ran.front()) return;
+    }
+    within();
 }
 
 }  // namespace bw::cpu

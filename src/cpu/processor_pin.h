@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "cpu/session.h"
@@ -68,5 +69,10 @@ private:
     ProcessorSession* previous_ = nullptr;
     std::optional<ProcessorPin> pin_;
 };
+
+// Runs ask() within a session of the processor, and keeps the session's answers for its next one:
+// on a thread made on that processor where the platform makes such threads (the caller waits), else
+// on the caller under the session's pin.
+void AskWithinSession(const TCpuFacade& cpu, std::uint8_t processor, const std::function<void()>& ask);
 
 }  // namespace bw::cpu

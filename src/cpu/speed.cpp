@@ -36,8 +36,13 @@ double MhzOver(std::uint64_t ticks_before, std::uint64_t ticks_after, std::uint6
 }
 
 // The window by the performance counter itself, after a throw-away read of each clock: a new
-// process's first reads come microseconds late, which would bias so short a window high.
+// process's first reads come microseconds late, which would bias so short a window high. A
+// processor just woken from idle is interrupted again as it settles, so the window waits for the
+// next millisecond of the tick count.
 double MeasureMhzOverWindow(platform::CpuAccess& access, std::uint64_t window_ns) {
+    const std::uint32_t k0 = access.TickCount();
+    for (std::uint64_t spins = 0; access.TickCount() == k0 && spins < kSpinsBeforeCheck; ++spins) {
+    }
     const std::uint64_t f = access.PerformanceFrequency();
     if (f == 0) return 0;
     const auto window = static_cast<std::uint64_t>(static_cast<long double>(window_ns) * static_cast<long double>(f) / 1e9L);

@@ -43,6 +43,9 @@ public:
     virtual std::uint32_t TickCount() = 0;
     // Runs work on a new thread at the highest priority the process may take and waits for it.
     virtual void RunTimeCritical(const std::function<void()>& work) = 0;
+    // Whether RunTimeCriticalOn makes each thread on its processors, at once (a pin of the caller
+    // to a busy processor waits out the slice of what runs there; a thread made there does not).
+    virtual bool ConfinesThreads() { return false; }
     // Runs work(i) confined to the processors of masks[i], for every i, at the priority of
     // RunTimeCritical, and waits for all of them. Answers for each i whether its work ran so
     // confined: work(i) is not run where the confinement was refused. This one pins the process to
@@ -80,6 +83,7 @@ public:
     std::uint64_t PerformanceFrequency() override { return inner_.PerformanceFrequency(); }
     std::uint32_t TickCount() override { return inner_.TickCount(); }
     void RunTimeCritical(const std::function<void()>& work) override { inner_.RunTimeCritical(work); }
+    bool ConfinesThreads() override { return inner_.ConfinesThreads(); }
     std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
                                         const std::function<void(std::size_t)>& work) override {
         return inner_.RunTimeCriticalOn(masks, work);

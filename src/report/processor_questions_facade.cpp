@@ -34,9 +34,8 @@ private:
     // read: a question would otherwise pin the process afresh for every leaf it reads, twice.
     template <class Ask>
     std::invoke_result_t<const Ask&> OnFirstProcessor(const Ask& ask) {
-        cpu::ProcessorSessionScope session(facade_, kFirstProcessor);
-        auto answer = ask();
-        session.KeepAnswers();
+        std::invoke_result_t<const Ask&> answer{};
+        cpu::AskWithinSession(facade_, kFirstProcessor, [&] { answer = ask(); });
         return answer;
     }
 

@@ -1,5 +1,6 @@
-// CPUID, affinity and clocks on Linux. Only the main thread executes CPUID, so pinning the
-// calling thread stands for pinning the process. Processors are numbered over the set the process
+// CPUID, affinity and clocks on Linux. CPUID executes on the main thread, or on a thread made on
+// the processors it is for while the main thread waits, so pinning the calling thread stands for
+// pinning the process. Processors are numbered over the set the process
 // was allowed at start (see affinity_numbering.h), read once.
 #include <pthread.h>
 #include <sched.h>
@@ -103,19 +104,28 @@ private:
 };
 
 // Starts body(arg) at the highest real-time priority when the process may take it, else as an
-// ordinary thread; false when no thread could be made.
-bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg) {
-    ThreadAttributes attributes;
-    if (attributes.ok()) {
-        sched_param param{};
-        param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-        if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) == 0 &&
-            pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) == 0 &&
-            pthread_attr_setschedparam(attributes.get(), &param) == 0 &&
-            pthread_create(&thread, attributes.get(), body, arg) == 0)
-            return true;
+// ordinary thread; on the processors of `confine` from its start where given. False when no thread
+// could be made (or not on those processors).
+//
+// A thread made on a busy processor is scheduled there at once; a running thread moved to it waits
+// out the slice of the task it finds there, several milliseconds.
+bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg, const CpuSet* confine = nullptr) {
+    for (const bool real_time : {true, false}) {
+        ThreadAttributes attributes;
+        if (!attributes.ok()) break;
+        if (confine && (!*confine || pthread_attr_setaffinity_np(attributes.get(), confine->Bytes(), confine->get()) != 0))
+            return false;
+        if (real_time) {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+            if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) != 0 ||
+                pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) != 0 ||
+                pthread_attr_setschedparam(attributes.get(), &param) != 0)
+                continue;
+        }
+        if (pthread_create(&thread, attributes.get(), body, arg) == 0) return true;
     }
-    return pthread_create(&thread, nullptr, body, arg) == 0;
+    return !confine && pthread_create(&thread, nullptr, body, arg) == 0;
 }
 
 std::uint64_t Nanoseconds(clockid_t clock) {
@@ -133,8 +143,8 @@ void* RunWork(void* arg) {
     return nullptr;
 }
 
-// One confined run of RunTimeCriticalOn: the thread confines itself before the work, so that a
-// refused confinement is known before anything is measured.
+// One confined run of RunTimeCriticalOn: the thread is made on its processors, so that a refused
+// confinement is known before anything is measured.
 //
 // Every thread is made before any measures, and none ends before all have measured: making and
 // ending a thread changes the process's mappings, and the system then interrupts every processor
@@ -144,23 +154,14 @@ struct ConfinedCall {
     std::latch* start = nullptr;
     std::latch* done = nullptr;
     std::size_t index = 0;
-    std::vector<unsigned> numbers;
     bool ran = false;
 };
 
 void* RunConfined(void* arg) {
     auto& call = *static_cast<ConfinedCall*>(arg);
-    const bool confined = Confine(call.numbers, pthread_self());
     call.start->wait();
-    if (confined) {
-        // A processor woken from idle is interrupted again as it settles; a spin to the next
-        // millisecond lets it settle before the work reads its first clock.
-        const std::uint64_t now = Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL;
-        while (Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL == now) {
-        }
-        (*call.work)(call.index);
-        call.ran = true;
-    }
+    (*call.work)(call.index);
+    call.ran = true;
     call.done->arrive_and_wait();
     return nullptr;
 }
@@ -194,9 +195,9 @@ public:
     bool CanSetAffinity() override { return numbering_.Count() > 0; }
     bool SetAffinity(std::uint64_t mask) override {
         for (const auto& read : read_)
-            if (read.valid && read.mask == mask) return Confine(read.numbers, pthread_self());
+            if (read.valid && read.mask == mask) return ConfineHere(read.numbers);
         const auto numbers = numbering_.SystemNumbers(mask);
-        return numbers && Confine(*numbers, pthread_self());
+        return numbers && ConfineHere(*numbers);
     }
     // The kernel has moved the thread onto its new processors when sched_setaffinity returns; a
     // yield would only hand the processor to whatever else is waiting for it.
@@ -223,7 +224,8 @@ public:
         }
         work();  // no thread to be had: measure here rather than not at all
     }
-    // Every thread confines itself to its own processors, so all run at once.
+    bool ConfinesThreads() override { return true; }
+    // Every thread is made on its own processors, so all run at once.
     std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
                                         const std::function<void(std::size_t)>& work) override {
         std::vector<ConfinedCall> calls(masks.size());
@@ -234,8 +236,9 @@ public:
         for (std::size_t i = 0; i < masks.size(); ++i) {
             const auto numbers = numbering_.SystemNumbers(masks[i]);
             if (numbers) {
-                calls[i] = {&work, &start, &done, i, *numbers, false};
-                started[i] = StartThread(threads[i], RunConfined, &calls[i]);
+                calls[i] = {&work, &start, &done, i, false};
+                const CpuSet set = SetOf(*numbers);
+                started[i] = StartThread(threads[i], RunConfined, &calls[i], &set);
             }
             if (!started[i]) done.count_down();  // no thread to wait for
         }
@@ -250,6 +253,21 @@ public:
     }
 
 private:
+    // A wider set leaves the thread where it is: on the processor it was pinned to, which was
+    // chosen for a question, not for being free. It first moves off it, to where the system
+    // places it among the others.
+    bool ConfineHere(const std::vector<unsigned>& numbers) {
+        if (pinned_ && numbers.size() > 1) {
+            std::vector<unsigned> others;
+            for (const unsigned n : numbers)
+                if (n != *pinned_) others.push_back(n);
+            if (others.size() < numbers.size()) Confine(others, pthread_self());
+        }
+        const bool confined = Confine(numbers, pthread_self());
+        if (confined) pinned_ = numbers.size() == 1 ? std::optional<unsigned>(numbers.front()) : std::nullopt;
+        return confined;
+    }
+    std::optional<unsigned> pinned_;
     struct ReadSet {
         std::uint64_t mask = 0;
         std::vector<unsigned> numbers;

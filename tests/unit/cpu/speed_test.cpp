@@ -119,11 +119,12 @@ TEST_F(SpeedTest, AShortWindowReadsEachClockOnceBeforeItStarts) {
     cpu.first_counter_late_ns = 5'000;
     const double mhz = MeasureMhz(cpu);
     EXPECT_NEAR(mhz, 2445.406, 0.01) << "the late first read is the throw-away one";
-    EXPECT_GE(cpu.now_ns, 500'000U);
-    EXPECT_LT(cpu.now_ns, 600'000U);
-    EXPECT_EQ(cpu.clock_reads.substr(0, 4), "FTCT");
-    EXPECT_EQ(cpu.clock_reads.find('K'), std::string::npos) << "timed by the counter alone";
-    EXPECT_TRUE(cpu.clock_reads.ends_with("CTC"));
+    EXPECT_GE(cpu.now_ns, 1'500'000U) << "from the next millisecond on, 0.5 ms";
+    EXPECT_LT(cpu.now_ns, 1'600'000U);
+    const std::string timed = cpu.clock_reads.substr(cpu.clock_reads.find_first_not_of('K'));
+    EXPECT_EQ(timed.substr(0, 4), "FTCT");
+    EXPECT_EQ(timed.find('K'), std::string::npos) << "timed by the counter alone";
+    EXPECT_TRUE(timed.ends_with("CTC"));
 
     cpu.clock_reads.clear();
     cpu.frequency = 0;
