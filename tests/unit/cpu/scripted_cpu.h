@@ -82,6 +82,7 @@ public:
     // passes before the first performance-counter read answers.
     std::uint64_t first_counter_late_ns = 0;
     std::optional<double> stated_mhz;
+    bool confines_threads = false;
     std::optional<std::uint64_t> window_ns;
 
     void Machine(unsigned n) {
@@ -114,6 +115,7 @@ public:
         return static_cast<std::uint64_t>(static_cast<double>(Tick()) * mhz / 1000.0);
     }
     std::optional<double> StatedClockMhz() override { return stated_mhz; }
+    bool ConfinesThreads() override { return confines_threads; }
     std::optional<std::uint64_t> ShortClockWindowNs() override { return window_ns; }
     std::uint64_t PerformanceCounter() override {
         if (clock_reads.find('C') == std::string::npos) now_ns += first_counter_late_ns;

@@ -31,5 +31,32 @@ TEST_F(ProcessorQuestionsTest, APinOfTheFirstProcessorOnlyForLeavesNotYetRead) {
     EXPECT_EQ(cpu.mask, 0b1110U);
 }
 
+// Where the platform makes threads on their processors, each question runs on one made on processor
+// 0 rather than pinning the caller; a thread it cannot have there leaves the question to the pin.
+TEST_F(ProcessorQuestionsTest, OnAThreadOfTheFirstProcessorWhereThePlatformMakesOne) {
+    cpu.Machine(2);
+    cpu.procs.resize(2);
+    cpu.procs[0].Vendor("GenuineIntel", 1).Signature(0x000906EA).Extended(0x80000004U).Brand("Processor Zero");
+    cpu.procs[1].Vendor("GenuineIntel", 1).Signature(0x000906EB).Extended(0x80000004U).Brand("Processor One");
+    cpu.confines_threads = true;
+    Rebind();
+    const auto questions = report::FacadeQuestions(Facade());
+    cpu.mask = 0b10;
+    EXPECT_EQ(questions->Name(), "Processor Zero");
+    EXPECT_EQ(cpu.critical_runs, 1);
+    EXPECT_EQ(questions->Signature(), 0x000906EAU);
+    EXPECT_EQ(cpu.critical_runs, 2);
+    for (const auto& [processor, leaf] : cpu.reads) EXPECT_EQ(processor, 0U) << leaf;
+    EXPECT_EQ(cpu.mask, 0b10U);
+
+    cpu.refused = 0b01;  // no thread on processor 0, and no pin to it either: the answers are anyone's
+    cpu.reads.clear();
+    Rebind();
+    const auto refused = report::FacadeQuestions(Facade());
+    refused->Name();
+    EXPECT_EQ(cpu.critical_runs, 2) << "no work where the confinement was refused";
+    EXPECT_FALSE(cpu.reads.empty());
+}
+
 }  // namespace
 }  // namespace bw::testing
