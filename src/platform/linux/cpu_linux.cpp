@@ -52,8 +52,9 @@ private:
 };
 
 constexpr unsigned kFirstSetSize = 1024;
-// One read of /proc/cpuinfo: its first processor's block is under 2 KB even with every flag.
-constexpr std::size_t kCpuinfoStart = 8192;
+// One read of /proc/cpuinfo: its first processor's block is under 4 KB even with every flag, and
+// the kernel writes out only as many blocks as the read asks room for.
+constexpr std::size_t kCpuinfoStart = 4096;
 // Half a millisecond, after a throw-away read of each clock, measures within 0.05 MHz.
 constexpr std::uint64_t kClockWindowNs = 500'000;
 constexpr unsigned kLargestSetSize = 1U << 16;
