@@ -30,6 +30,21 @@ endfunction()
 
 expect(0 "^$" --version)
 expect(0 "^$" --help)
+# --help fits a terminal of 80 columns (counted in bytes, so an en dash counts three).
+execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE help)
+string(REPLACE "\r" "" help "${help}")
+string(REPLACE ";" "," help "${help}")  # a list separator, of the same width
+string(REPLACE "\n" ";" help_lines "${help}")
+foreach(line IN LISTS help_lines)
+  string(LENGTH "${line}" width)
+  if(width GREATER 80)
+    message(FATAL_ERROR "--help: a line of ${width} columns: ${line}")
+  endif()
+endforeach()
+# "--" ends the options: what follows is an argument, which the tool takes none of.
+expect(0 "^$" --version --)
+expect(2 "unexpected argument '--raw'" -- --raw)
+expect(2 "unexpected argument '-z'" --version -- -z)
 expect(2 "unknown option '--bogus'" --bogus)
 expect(2 "unexpected argument 'extra'" extra)
 expect(2 "--lang takes en or ru, not 'de'" --lang de)
