@@ -83,6 +83,15 @@ expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${
 expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad/")
 expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/./bad")
 
+# A listing's --raw bytes break lines with CR LF, as the report's do (read as hexadecimal: a text
+# read drops carriage returns).
+execute_process(COMMAND "${TOOL}" --cpu --raw --snapshot "${WORK}/no-table" RESULT_VARIABLE rc OUTPUT_FILE "${WORK}/listing")
+file(READ "${WORK}/listing" listing HEX)
+string(REGEX REPLACE "0d0a" "" bare "${listing}")
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "0d0a" OR bare MATCHES "^(..)*0a")
+  message(FATAL_ERROR "--cpu --raw (exit ${rc}): a line break other than CR LF: ${listing}")
+endif()
+
 # A key holding a terminal's control sequence is shown escaped in the message, never sent raw.
 string(ASCII 27 esc)
 string(ASCII 7 bel)
