@@ -106,12 +106,15 @@ private:
 
 // Starts body(arg) at the highest real-time priority when the process may take it, else as an
 // ordinary thread; on the processors of `confine` from its start where given. False when no thread
-// could be made (or not on those processors).
+// could be made (or not on those processors). A refused real-time thread is made and ended before
+// the refusal is known, so once refused, `real_time_refused` spares the later ones that attempt.
 //
 // A thread made on a busy processor is scheduled there at once; a running thread moved to it waits
 // out the slice of the task it finds there, several milliseconds.
-bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg, const CpuSet* confine = nullptr) {
+bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg, bool& real_time_refused,
+                 const CpuSet* confine = nullptr) {
     for (const bool real_time : {true, false}) {
+        if (real_time && real_time_refused) continue;
         ThreadAttributes attributes;
         if (!attributes.ok()) break;
         if (confine && (!*confine || pthread_attr_setaffinity_np(attributes.get(), confine->Bytes(), confine->get()) != 0))
@@ -124,7 +127,9 @@ bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg, const CpuSe
                 pthread_attr_setschedparam(attributes.get(), &param) != 0)
                 continue;
         }
-        if (pthread_create(&thread, attributes.get(), body, arg) == 0) return true;
+        const int failure = pthread_create(&thread, attributes.get(), body, arg);
+        if (failure == 0) return true;
+        if (real_time && failure == EPERM) real_time_refused = true;
     }
     return !confine && pthread_create(&thread, nullptr, body, arg) == 0;
 }
@@ -219,7 +224,7 @@ public:
     void RunTimeCritical(const std::function<void()>& work) override {
         WorkCall call{&work};
         pthread_t thread{};
-        if (StartThread(thread, RunWork, &call)) {
+        if (StartThread(thread, RunWork, &call, real_time_refused_)) {
             pthread_join(thread, nullptr);
             return;
         }
@@ -239,7 +244,7 @@ public:
             if (numbers) {
                 calls[i] = {&work, &start, &done, i, false};
                 const CpuSet set = SetOf(*numbers);
-                started[i] = StartThread(threads[i], RunConfined, &calls[i], &set);
+                started[i] = StartThread(threads[i], RunConfined, &calls[i], real_time_refused_, &set);
             }
             if (!started[i]) done.count_down();  // no thread to wait for
         }
@@ -279,6 +284,7 @@ private:
     std::array<ReadSet, 4> read_{};  // nested pinning guards read at most a few distinct masks
     std::size_t next_read_ = 0;
     std::optional<std::optional<double>> stated_clock_;  // read when first asked
+    bool real_time_refused_ = false;
 };
 
 }  // namespace
