@@ -20,25 +20,20 @@ bool IsRegular(int fd) {
 }
 
 std::optional<std::string> ReadWhole(int fd) {
-    // A kernel attribute states a size of a page whatever it holds; one read takes it whole, and a
-    // second one only when the first filled the buffer.
-    std::string text(4096, '\0');
-    std::size_t used = 0;
+    // A kernel attribute states a size of a page whatever it holds; one read into a page on the
+    // stack takes it whole, and only a file that fills the page reads on.
+    char page[4096];
+    std::string text;
     for (;;) {
-        if (used == text.size()) {
-            if (text.size() > kMaxSmallFile) return std::nullopt;
-            text.resize(text.size() * 2);
-        }
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        const ssize_t n = ::read(fd, page, sizeof page);
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        used += static_cast<std::size_t>(n);
-        if (n == 0 || used < text.size()) break;
+        text.append(page, static_cast<std::size_t>(n));
+        if (text.size() > kMaxSmallFile) return std::nullopt;
+        if (n == 0 || static_cast<std::size_t>(n) < sizeof page) break;
     }
-    if (used > kMaxSmallFile) return std::nullopt;
-    text.resize(used);
     return text;
 }
 
