@@ -74,16 +74,23 @@ std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     return "Display adapter";
 }
 
-// The id of the first vendor line at or after `from` (a line that begins with four hex digits), and
-// where that line begins; empty when none begins within a block's reach of it.
-std::optional<std::pair<unsigned, std::size_t>> NextVendorLine(std::string_view ids, std::size_t from) {
-    constexpr std::size_t kReach = 64 * 1024;  // past the longest vendor's block
+// A line at the top level of pci.ids: a vendor's (four hex digits) or a device class's ("C ").
+struct TopLine {
+    bool device_class = false;
+    unsigned vendor = 0;
+    std::size_t at = 0;  // where it begins
+};
+
+// The first top-level line that begins at or after `from`; empty when none does.
+std::optional<TopLine> NextTopLine(std::string_view ids, std::size_t from) {
     std::size_t at = from == 0 ? 0 : ids.find('\n', from - 1);
     if (at == std::string_view::npos) return std::nullopt;
     if (from != 0) ++at;  // the first line that begins at or after `from`
-    while (at < ids.size() && at - from < kReach) {
-        if (IsHex4(ids.substr(at, 4)))
-            if (const auto id = ParseHex(ids.substr(at, 4))) return std::pair{*id, at};
+    while (at < ids.size()) {
+        const std::string_view start = ids.substr(at, 4);
+        if (start.starts_with("C ")) return TopLine{true, 0, at};
+        if (IsHex4(start))
+            if (const auto id = ParseHex(start)) return TopLine{false, *id, at};
         const std::size_t end = ids.find('\n', at);
         if (end == std::string_view::npos) break;
         at = end + 1;
@@ -91,28 +98,46 @@ std::optional<std::pair<unsigned, std::size_t>> NextVendorLine(std::string_view 
     return std::nullopt;
 }
 
-// Where the vendor's line may begin. pci.ids lists its vendors in ascending order, so halving the
-// span narrows it to a few pages before one search for the id at a line's start; a file in another
-// order, or an id written in capitals, falls back to the search from the start, and then to the
-// walk over every line.
-std::size_t VendorLineStart(std::string_view ids, unsigned vendor) {
-    constexpr std::size_t kNarrowEnough = 16 * 1024;
-    const std::string id = Hex4(vendor);
-    if (ids.starts_with(id)) return 0;
+constexpr std::size_t kNarrowEnough = 16 * 1024;
+
+// Where the vendors end: the first device class line (the device classes follow the vendors), or
+// the text's end. The span is halved down to a few pages, then walked line by line.
+std::size_t VendorsEnd(std::string_view ids) {
     std::size_t low = 0, high = ids.size();
     while (high - low > kNarrowEnough) {
         const std::size_t middle = low + (high - low) / 2;
-        const auto next = NextVendorLine(ids, middle);
-        if (!next || next->first > vendor) {
+        const auto next = NextTopLine(ids, middle);
+        if (!next || next->device_class) high = middle;
+        else low = next->at;
+    }
+    for (auto line = NextTopLine(ids, low); line; line = NextTopLine(ids, line->at + 1))
+        if (line->device_class) return line->at;
+    return ids.size();
+}
+
+// Where the vendor's line may begin, before the device classes. pci.ids lists its vendors in
+// ascending order, so halving the span narrows it to a few pages before one search for the id at a
+// line's start; a file in another order falls back to the search from the start, and an id written
+// in capitals to the walk over every line.
+std::size_t VendorLineStart(std::string_view ids, unsigned vendor) {
+    const std::string id = Hex4(vendor);
+    if (ids.starts_with(id)) return 0;
+    const std::size_t end = VendorsEnd(ids);
+    std::size_t low = 0, high = end;
+    while (high - low > kNarrowEnough) {
+        const std::size_t middle = low + (high - low) / 2;
+        const auto next = NextTopLine(ids, middle);
+        if (!next || next->device_class || next->at >= end || next->vendor > vendor) {
             high = middle;
-        } else if (next->first == vendor) {
-            return next->second;
+        } else if (next->vendor == vendor) {
+            return next->at;
         } else {
-            low = next->second;
+            low = next->at;
         }
     }
+    const std::string_view vendors = ids.substr(0, end);
     for (const std::size_t from : {low, std::size_t{0}}) {
-        const std::size_t line = ids.find("\n" + id, from == 0 ? 0 : from - 1);
+        const std::size_t line = vendors.find("\n" + id, from == 0 ? 0 : from - 1);
         if (line != std::string_view::npos) return line + 1;
     }
     return 0;

@@ -58,6 +58,8 @@ TEST(PciIds, TheVendorsLineWhereverItStands) {
     EXPECT_EQ(PciName(ids, 0xabcd, 0xef01), "Capital Letters Ltd Shouting Adapter");
     EXPECT_EQ(PciLookup(ids, 0x8086, 0x8086).device, std::nullopt);
     EXPECT_EQ(PciLookup(ids, 0x1042, 0x0000).vendor, std::nullopt);
+    // The device classes end the vendors: a vendor's line past them is none.
+    EXPECT_EQ(PciName(std::string_view("C 03  Display controller\n8086  Intel Corporation\n"), 0x8086, 0x46a6), std::nullopt);
 }
 
 // A database of the size of the real one, where the vendor is found by halving: every vendor and its
@@ -75,7 +77,7 @@ TEST(PciIds, EveryVendorOfALargeDatabase) {
                 ids += line;
             }
         }
-        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n";
+        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n8000  Past the classes\n";
     };
     for (const bool reversed : {false, true}) {
         const std::string ids = make(reversed);
@@ -88,6 +90,7 @@ TEST(PciIds, EveryVendorOfALargeDatabase) {
         }
         EXPECT_EQ(PciLookup(ids, 8 * 1500 + 1, 0).vendor, std::nullopt);
         EXPECT_EQ(PciLookup(ids, 0xffff, 0).vendor, std::nullopt);
+        EXPECT_EQ(PciLookup(ids, 0x8000, 0).vendor, std::nullopt) << "a vendor past the classes";
     }
 }
 
