@@ -81,12 +81,14 @@ struct TopLine {
     std::size_t at = 0;  // where it begins
 };
 
-// The first top-level line that begins at or after `from`; empty when none does.
+// The first top-level line that begins at or after `from`, within a typical vendor's block of it;
+// empty when none does. Halving past a longer block (Intel's is 370 KB) only narrows less.
 std::optional<TopLine> NextTopLine(std::string_view ids, std::size_t from) {
+    constexpr std::size_t kReach = 64 * 1024;
     std::size_t at = from == 0 ? 0 : ids.find('\n', from - 1);
     if (at == std::string_view::npos) return std::nullopt;
     if (from != 0) ++at;  // the first line that begins at or after `from`
-    while (at < ids.size()) {
+    while (at < ids.size() && at - from < kReach) {
         const std::string_view start = ids.substr(at, 4);
         if (start.starts_with("C ")) return TopLine{true, 0, at};
         if (IsHex4(start))
@@ -100,19 +102,27 @@ std::optional<TopLine> NextTopLine(std::string_view ids, std::size_t from) {
 
 constexpr std::size_t kNarrowEnough = 16 * 1024;
 
-// Where the vendors end: the first device class line (the device classes follow the vendors), or
-// the text's end. The span is halved down to a few pages, then walked line by line.
+// Where the vendors end: the first device class line, or the text's end. A small text is walked
+// from its start; pci.ids itself ends with its device classes, so a large one is walked back from
+// its end to the vendor's line before them: a few kilobytes instead of the whole database.
 std::size_t VendorsEnd(std::string_view ids) {
-    std::size_t low = 0, high = ids.size();
-    while (high - low > kNarrowEnough) {
-        const std::size_t middle = low + (high - low) / 2;
-        const auto next = NextTopLine(ids, middle);
-        if (!next || next->device_class) high = middle;
-        else low = next->at;
+    constexpr std::size_t kWalkWhole = 64 * 1024;
+    if (ids.size() <= kWalkWhole) {
+        for (auto line = NextTopLine(ids, 0); line; line = NextTopLine(ids, line->at + 1))
+            if (line->device_class) return line->at;
+        return ids.size();
     }
-    for (auto line = NextTopLine(ids, low); line; line = NextTopLine(ids, line->at + 1))
-        if (line->device_class) return line->at;
-    return ids.size();
+    std::size_t first_class = ids.size();
+    for (std::size_t end = ids.size();;) {  // the line [begin, end), without its line break
+        const std::size_t newline = end == 0 ? std::string_view::npos : ids.rfind('\n', end - 1);
+        const std::size_t begin = newline == std::string_view::npos ? 0 : newline + 1;
+        const std::string_view start = ids.substr(begin, std::min<std::size_t>(4, end - begin));
+        if (start.starts_with("C ")) first_class = begin;
+        else if (IsHex4(start)) break;  // the last vendor's line
+        if (begin == 0) break;
+        end = begin - 1;
+    }
+    return first_class;
 }
 
 // Where the vendor's line may begin, before the device classes. pci.ids lists its vendors in

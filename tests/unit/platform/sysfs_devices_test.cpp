@@ -77,7 +77,8 @@ TEST(PciIds, EveryVendorOfALargeDatabase) {
                 ids += line;
             }
         }
-        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n8000  Past the classes\n";
+        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n\t\t00  VGA controller\n" +
+               "C 04  Multimedia controller\n# the end\n";
     };
     for (const bool reversed : {false, true}) {
         const std::string ids = make(reversed);
@@ -90,7 +91,7 @@ TEST(PciIds, EveryVendorOfALargeDatabase) {
         }
         EXPECT_EQ(PciLookup(ids, 8 * 1500 + 1, 0).vendor, std::nullopt);
         EXPECT_EQ(PciLookup(ids, 0xffff, 0).vendor, std::nullopt);
-        EXPECT_EQ(PciLookup(ids, 0x8000, 0).vendor, std::nullopt) << "a vendor past the classes";
+        EXPECT_EQ(PciLookup(ids, 0x0003, 0).vendor, std::nullopt) << "a class is no vendor";
     }
 }
 
