@@ -172,6 +172,8 @@ TEST(StatedClock, TheNominalFigureTheKernelStatesElseNone) {
         {"aperfmperf: \"cpu MHz\" is the momentary clock", {{"online", "0\n"}}, CpuinfoWithFlags(invariant + " aperfmperf"), std::nullopt},
         {"a flag's name inside another's is not the flag", {{"online", "0\n"}}, CpuinfoWithFlags("constant_tsc nonstop_tsc tsc_known_freq_x"), std::nullopt},
         {"a figure that is no number", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "fast"), std::nullopt},
+        {"a figure not as the kernel writes it (three decimals at most)", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "2596.1220"), std::nullopt},
+        {"a figure without decimals", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "2596"), 2596.0},
         {"a figure of zero", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "0.000"), std::nullopt},
         {"a figure past any clock", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "99999999.000"), std::nullopt},
         {"a base frequency of zero falls through to the counter", {{"online", "0\n"}, {"cpu0/cpufreq/base_frequency", "0\n"}},
