@@ -56,6 +56,7 @@ public:
 
     // The name as messages show it: the folder's path joined with the name.
     std::string PathOf(std::string_view name) const;
+    const std::string& Path() const { return path_; }
     std::optional<FolderId> Id() const;
 
     // The whole file when it is a regular file of at most `cap` bytes (links followed). Missing only
@@ -67,6 +68,8 @@ public:
     std::optional<std::string> WriteNew(std::string_view stem, std::string_view bytes, std::string& reason) const;
     // Renames within the folder; fails rather than replace anything that stands at `to`.
     bool RenameNoReplace(std::string_view from, std::string_view to, std::string& reason) const;
+    // Flushes the folder's entries (the renames of a save) to the disk.
+    bool Flush(std::string& reason) const;
     // Removes a file; a missing one counts as removed.
     bool Remove(std::string_view name, std::string& reason) const;
 

@@ -220,6 +220,10 @@ bool Directory::RenameNoReplace(std::string_view from, std::string_view to, std:
     return false;
 }
 
+// A folder cannot be flushed through a handle on Windows (and not at all on the 9x family); the
+// file system keeps its own entries safe.
+bool Directory::Flush(std::string&) const { return true; }
+
 bool Directory::Remove(std::string_view name, std::string& reason) const {
     if (DeleteFileA(PathOf(name).c_str())) return true;
     const DWORD code = GetLastError();

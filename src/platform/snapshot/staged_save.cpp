@@ -55,6 +55,10 @@ public:
             Step("put in place " + m.name);
         }
         committed_ = true;
+        std::string reason;
+        if (!folder_.Flush(reason))
+            throw SnapshotError(folder_.Path() + ": the new files are in place but cannot be flushed to the disk: " + reason);
+        Step("flushed");
         std::string ignored;  // the save stands; an old copy left over would be only clutter
         for (const Move& m : aside_) folder_.Remove(m.temp, ignored);
         Step("old files removed");
