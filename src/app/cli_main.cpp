@@ -40,20 +40,26 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
-bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
+// How the report's bytes go out: as they are (--raw), filtered of controls where a terminal shows
+// them, or as the terminal's text.
+enum class Output { Text, Raw, RawToTerminal };
+
+bw::platform::OutputWritten Print(std::string_view text, Output output, bool russian) {
 #ifdef _WIN32
     constexpr bool kLfLineBreaks = false;
 #else
     constexpr bool kLfLineBreaks = true;
 #endif
-    if (raw) return bw::platform::WriteRawBytes(text);
+    if (output == Output::Raw) return bw::platform::WriteRawBytes(text);
+    if (output == Output::RawToTerminal)
+        return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, bw::report::ReportCodePage(russian)));
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
-// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
-// that refuses the text is a failure.
+// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. A copy asked for and
+// not done, whatever the reason, is a failure: the report is out, and one line says why.
 bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 #ifdef _WIN32
     (void)russian;
@@ -67,7 +73,7 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
-    return !problem->reachable;
+    return false;
 #endif
 }
 
@@ -130,6 +136,9 @@ int Run(const Options& o) {
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.smbios_list || o.cpu;
+    const Output output = !o.raw                                        ? Output::Text
+                          : bw::platform::StandardOutputIsTerminal() ? Output::RawToTerminal
+                                                                      : Output::Raw;
     if (o.json) {
         const bool utf8 = kJsonTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
@@ -144,7 +153,7 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            written = Print(piece, o.raw, russian);
+            written = Print(piece, output, russian);
             return static_cast<bool>(written);
         };
         if (o.smbios_list) {
@@ -163,7 +172,7 @@ int Run(const Options& o) {
         return kExitFailure;
     }
     if (o.json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
+    else if (!listing) printed = static_cast<bool>(written = Print(text, output, russian));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
