@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,10 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 #endif
 }
 
-int Run(const Options& o) {
+// How far a run came with --save-snapshot, for the message when memory runs out.
+enum class SaveState { NotAsked, Saving, Saved };
+
+int Run(const Options& o, SaveState& save) {
     // The language is decided once, from the locale of the machine described (or --lang), and
     // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
@@ -125,8 +129,10 @@ int Run(const Options& o) {
     }
 
     if (o.save_snapshot) {
+        save = SaveState::Saving;
         const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
                                                              {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+        save = SaveState::Saved;
         if (!note.empty()) Fail(note);
     }
 
@@ -185,6 +191,8 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     // Only running out of memory can throw before the run, but that too ends in one line, not an abort.
+    SaveState save = SaveState::NotAsked;
+    std::string save_path;
     try {
         std::vector<std::string_view> args;
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -201,7 +209,15 @@ int main(int argc, char** argv) {
             Fail("cannot write to standard output: " + written.failure);
             return kExitFailure;
         }
-        return Run(options);
+        save_path = options.save_snapshot.value_or(std::string());
+        return Run(options, save);
+    } catch (const std::bad_alloc&) {
+        // A save that fails leaves its folder as it was, so the state says all there is to know.
+        Fail(std::string("out of memory (the memory limit was reached)") +
+             (save == SaveState::Saving ? "; the snapshot was not saved, " + save_path + " is as it was"
+              : save == SaveState::Saved ? "; the snapshot was saved in " + save_path
+                                         : ""));
+        return kExitFailure;
     } catch (const std::exception& e) {
         Fail(e.what());
         return kExitFailure;
