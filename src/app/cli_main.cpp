@@ -131,7 +131,7 @@ int Run(const Options& o, SaveState& save) {
     if (o.save_snapshot) {
         save = SaveState::Saving;
         const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
-                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}, .system_call = {}});
         save = SaveState::Saved;
         if (!note.empty()) Fail(note);
     }

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -107,15 +108,36 @@ bool HandOver(int fd, std::string& reason) {
     return false;
 }
 
-bool FlushFolder(int place, std::string& reason) {
+int SaveCalls::Seam(std::string_view call, std::string_view what) const {
+    return seam_ != nullptr && *seam_ ? (*seam_)(call, what) : 0;
+}
+
+int SaveCalls::Fsync(int fd, std::string_view what) const {
+    if (const int error = Seam("fsync", what)) return error;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int SaveCalls::Unlink(int folder, const std::string& name, int flags, std::string_view what) const {
+    if (const int error = Seam(flags == AT_REMOVEDIR ? "rmdir" : "unlink", what)) return error;
+    return ::unlinkat(folder, name.c_str(), flags) == 0 ? 0 : errno;
+}
+
+int SaveCalls::Exchange(int folder, const std::string& from, const std::string& to, std::string_view what) const {
+    if (const int error = Seam("exchange", what)) return error;
+    return ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+bool FlushFolder(int place, std::string& reason, const SaveCalls& calls, std::string_view what) {
     const UniqueFd fd = OwnFd(::openat(place, ".", kOpened));
     if (!fd) return errno == EACCES;
-    if (::fsync(fd.get()) == 0) return true;
-    reason = std::strerror(errno);
+    const int error = calls.Fsync(fd.get(), what);
+    if (error == 0) return true;
+    reason = std::strerror(error);
     return false;
 }
 
-int WriteNewFile(int folder, const std::string& name, std::string_view bytes, std::string& reason) {
+int WriteNewFile(int folder, const std::string& name, std::string_view bytes, std::string& reason, const SaveCalls& calls,
+                 std::string_view what) {
     // O_EXCL with O_NOFOLLOW: a link or file planted at the name makes the open fail, never
     // redirects the write.
     UniqueFd fd = OwnFd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
@@ -132,7 +154,7 @@ int WriteNewFile(int folder, const std::string& name, std::string_view bytes, st
     }
     if (error == 0 && ::fchmod(fd.get(), 0600) != 0) error = errno;  // the umask may have taken the owner's bits
     if (error == 0 && !HandOver(fd.get(), reason)) error = errno;
-    if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+    if (error == 0) error = calls.Fsync(fd.get(), what);
     if (::close(fd.release()) != 0 && error == 0) error = errno;
     if (error == 0) return 0;
     reason = std::strerror(error);

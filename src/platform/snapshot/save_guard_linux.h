@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot::dir {
 
@@ -40,15 +43,32 @@ bool IsJustMade(int folder, std::string& reason);
 // (S_IFDIR, S_IFREG) and the mode it gives such an entry.
 bool IsOwnLeftover(const struct stat& entry, mode_t kind, mode_t mode);
 
+// The calls of a save that flush, exchange or remove what is on disk, each shown first to the
+// options' seam with what it acts on. Each answers 0 or the error number.
+class SaveCalls {
+public:
+    SaveCalls() = default;
+    explicit SaveCalls(const SaveOptions& options) : seam_(&options.system_call) {}
+    int Fsync(int fd, std::string_view what) const;
+    int Unlink(int folder, const std::string& name, int flags, std::string_view what) const;
+    int Exchange(int folder, const std::string& from, const std::string& to, std::string_view what) const;
+
+private:
+    // 0 when the seam lets the call run (or there is none), else the error number it answered.
+    int Seam(std::string_view call, std::string_view what) const;
+    const std::function<int(std::string_view, std::string_view)>* seam_ = nullptr;
+};
+
 // Gives an open folder or file to the invoking user, when there is one.
 bool HandOver(int fd, std::string& reason);
 // Flushes a folder's entries to the disk. A folder the saver may not open for it (searchable, not
 // readable) is left to the system.
-bool FlushFolder(int place, std::string& reason);
+bool FlushFolder(int place, std::string& reason, const SaveCalls& calls = {}, std::string_view what = {});
 
 // A new file `name` in `folder` holding `bytes`: never through a link or over anything, owner-only,
 // handed over, flushed. On failure it is gone again and the result is the system's error number.
-int WriteNewFile(int folder, const std::string& name, std::string_view bytes, std::string& reason);
+int WriteNewFile(int folder, const std::string& name, std::string_view bytes, std::string& reason,
+                 const SaveCalls& calls = {}, std::string_view what = {});
 
 // An exclusive lock on a folder, held while it lives: two saves never work on one folder at once.
 class FolderLock {

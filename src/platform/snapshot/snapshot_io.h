@@ -44,6 +44,10 @@ struct SaveOptions {
     // Told the name of each step of the save as it is done ("exchanged" ...): a seam for tests that
     // cut a save short there.
     std::function<void(std::string_view)> after_step;
+    // Told each call of the save that flushes, exchanges or removes, before it is made, with what it
+    // acts on ("fsync", "dir/.snap.1.new/machine.json"); an error number answered fails the call
+    // with it, 0 lets it run. A seam for tests of what is on the disk when (Linux).
+    std::function<int(std::string_view call, std::string_view what)> system_call;
 };
 
 // Writes the machine into dir (created with its parents when missing, owner-only; no link on the

@@ -82,14 +82,15 @@ bool HoldsOnlyOwnFiles(int folder, const std::vector<std::string>& names, std::s
     return true;
 }
 
-// Empties the opened folder of snapshot files and what saves leave, then removes `name` in
-// `parent` (which fails unless it is empty by then). False when it stays.
-bool EmptyAndRemove(int parent, const std::string& name, int folder, std::span<const SaveFile> files) {
+// Empties the opened folder (shown as `shown`) of snapshot files and what saves leave, then removes
+// `name` in `parent` (which fails unless it is empty by then). False when it stays.
+bool EmptyAndRemove(int parent, const std::string& name, int folder, std::span<const SaveFile> files,
+                    const SaveCalls& calls, const std::string& shown) {
     const auto names = Names(folder);
     if (!names) return false;
     for (const std::string& entry : *names)
-        if (IsSnapshotFile(entry, files) || IsLeftoverFile(entry, files)) ::unlinkat(folder, entry.c_str(), 0);
-    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+        if (IsSnapshotFile(entry, files) || IsLeftoverFile(entry, files)) calls.Unlink(folder, entry, 0, shown + "/" + entry);
+    return calls.Unlink(parent, name, AT_REMOVEDIR, shown) == 0;
 }
 
 // One folder of the walked path.
@@ -102,12 +103,13 @@ struct Level {
 struct Made {
     UniqueFd parent;
     std::string name;
+    std::string parent_shown;  // as messages show it
 };
 
 class Save {
 public:
     Save(const std::string& path, std::span<const SaveFile> files, const SaveOptions& options)
-        : path_(path), files_(files), options_(options) {}
+        : path_(path), files_(files), options_(options), calls_(options) {}
     Save(const Save&) = delete;
     Save& operator=(const Save&) = delete;
     ~Save() {
@@ -154,7 +156,7 @@ private:
         done_ = true;
         for (const Made& m : made_) {
             std::string reason;
-            if (!FlushFolder(m.parent.get(), reason))
+            if (!FlushFolder(m.parent.get(), reason, calls_, m.parent_shown))
                 Fail(path_ + ": saved, but the folders made for it cannot be flushed to the disk: " + reason);
         }
         return note_;
@@ -236,7 +238,7 @@ private:
                 if (!place || !IsJustMade(place.get(), reason) || ::fchmod(place.get(), 0700) != 0 ||
                     !HandOver(place.get(), reason))
                     Fail(shown + ": cannot create the snapshot directory: " + (place ? reason : Reason(errno)));
-                made_.push_back({OwnFd(::dup(at)), name});
+                made_.push_back({OwnFd(::dup(at)), name, Walked().empty() ? "." : Walked()});
             } else if (errno != EEXIST) {
                 Fail(path_ + ": cannot create the snapshot directory: " + Reason(errno));
             } else {
@@ -280,6 +282,12 @@ private:
         const std::size_t slash = parent.rfind('/');
         return slash == std::string::npos ? name : parent.substr(0, slash + 1) + name;
     }
+    // The folder the snapshot folder stands in, as messages show it.
+    std::string Parent() const {
+        std::string parent = Beside("");
+        if (parent.size() > 1) parent.pop_back();
+        return parent.empty() ? "." : parent;
+    }
 
     std::string PathOf(std::string_view name) const {
         return path_.empty() || path_.back() == '/' ? path_ + std::string(name) : path_ + "/" + std::string(name);
@@ -315,7 +323,7 @@ private:
             if (!IsLeftoverFile(entry, files_)) continue;
             struct stat info {};
             if (allowed && ::fstatat(target, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnLeftover(info, S_IFREG, 0600))
-                ::unlinkat(target, entry.c_str(), 0);
+                calls_.Unlink(target, entry, 0, PathOf(entry));
             else
                 Note(PathOf(entry) + ": left as it is: it may not be a leftover of this program's");
         }
@@ -337,7 +345,7 @@ private:
                 if (lock.state() == FolderLock::State::Busy) continue;  // a running save's
                 const auto inside = Names(folder.get());
                 if (lock.state() == FolderLock::State::Held && inside && HoldsOnlyOwnFiles(folder.get(), *inside, files_) &&
-                    EmptyAndRemove(parent, entry, folder.get(), files_))
+                    EmptyAndRemove(parent, entry, folder.get(), files_, calls_, Beside(entry)))
                     continue;
             }
             Note(Beside(entry) + ": left as it is: it may not be a leftover of this program's");
@@ -394,22 +402,25 @@ private:
         std::string fresh;
         const UniqueFd folder = MakeFresh(parent, name, fresh, why);
         if (!folder) return false;
+        const std::string shown = Beside(fresh);
         struct Cleanup {
             int parent;
             const std::string& name;
             int folder;
             std::span<const SaveFile> files;
+            const SaveCalls& calls;
+            const std::string& shown;
             bool armed = true;
             ~Cleanup() {
-                if (armed) EmptyAndRemove(parent, name, folder, files);
+                if (armed) EmptyAndRemove(parent, name, folder, files, calls, shown);
             }
-        } cleanup{parent, fresh, folder.get(), files_};
+        } cleanup{parent, fresh, folder.get(), files_, calls_, shown};
         Step("folder made");
 
         for (const SaveFile& f : files_) {
             if (!f.bytes) continue;
             std::string reason;
-            if (WriteNewFile(folder.get(), std::string(f.name), *f.bytes, reason) != 0)
+            if (WriteNewFile(folder.get(), std::string(f.name), *f.bytes, reason, calls_, shown + "/" + std::string(f.name)) != 0)
                 Fail(PathOf(f.name) + ": cannot be written: " + reason + " (the snapshot directory is left as it was)");
             Step("written " + std::string(f.name));
         }
@@ -419,11 +430,11 @@ private:
             (owner && ::fchown(folder.get(), owner->uid, owner->gid) != 0))
             Fail(path_ + ": cannot give the new folder the old one's mode and owner: " + Reason(errno) +
                  " (the snapshot directory is left as it was)");
-        if (::fsync(folder.get()) != 0) Fail(path_ + ": cannot flush the new files: " + Reason(errno));
+        if (const int error = calls_.Fsync(folder.get(), shown))
+            Fail(path_ + ": cannot flush the new files: " + Reason(error) + " (the snapshot directory is left as it was)");
         Step("flushed");
 
-        if (::renameat2(parent, fresh.c_str(), parent, name.c_str(), RENAME_EXCHANGE) != 0) {
-            const int error = errno;
+        if (const int error = calls_.Exchange(parent, fresh, name, shown)) {
             // Nothing has changed; the cleanup removes the fresh folder.
             if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
                 why = "the file system cannot exchange two folders in one step";
@@ -442,14 +453,14 @@ private:
         cleanup.armed = false;
         done_ = true;  // the folders the walk made now hold the snapshot
         std::string reason;
-        if (!FlushFolder(parent, reason))
+        if (!FlushFolder(parent, reason, calls_, Parent()))
             Fail(path_ + ": the new snapshot is in place but cannot be flushed to the disk: " + reason);
         Step("exchanged");
 
         // The old folder now stands at the fresh name; it is the one opened as the target.
         const UniqueFd old = OwnFd(::openat(parent, fresh.c_str(), kOpened));
         if (!old || IdentityOf(old.get()) != Identity{old_folder->st_dev, old_folder->st_ino} ||
-            !EmptyAndRemove(parent, fresh, old.get(), files_))
+            !EmptyAndRemove(parent, fresh, old.get(), files_, calls_, shown))
             kept_ = Beside(fresh);
         Step("old folder removed");
         return true;
@@ -458,6 +469,7 @@ private:
     const std::string& path_;
     std::span<const SaveFile> files_;
     const SaveOptions& options_;
+    const SaveCalls calls_;
     UniqueFd base_;
     std::string root_;  // where the walk stands below its levels, for messages: "/", "" or ".."
     std::vector<Level> levels_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +140,13 @@ TEST_F(SnapshotFiles, MessagesSayWhichFileAndWhy) {
 }
 
 #ifndef _WIN32
+
+// A save told of each of its steps.
+SaveOptions Steps(std::function<void(std::string_view)> after_step) {
+    SaveOptions options;
+    options.after_step = std::move(after_step);
+    return options;
+}
 
 TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
     const std::string json = (dir_ / "machine.json").string();
@@ -375,9 +384,9 @@ TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
         WriteSnapshot(old, snap.string());
     };
     fill_old();
-    WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+    WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view s) {
                                                         steps.emplace_back(s);
-                                                    }});
+                                                    }));
     ASSERT_EQ(steps, (std::vector<std::string>{"folder named", "folder made", "written machine.json", "written smbios.bin",
                                                "written cpuid.txt", "flushed", "exchanged", "old folder removed"}));
     for (const std::string& step : steps) {
@@ -386,9 +395,9 @@ TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Ends on the spot, as SIGKILL would: no destructor, no undo.
-            WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+            WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view s) {
                                                                 if (s == step) ::_exit(0);
-                                                            }});
+                                                            }));
             ::_exit(1);
         }
         int status = 0;
@@ -476,7 +485,7 @@ TEST_F(SnapshotFiles, SaveRefusesTheFolderBeingReadByAnyPath) {
         fs::create_directories(dir_ / "B");
         std::string error;
         try {
-            WriteSnapshot(SmallMachine(), (dir_ / target).string(), {.reading = a.string(), .after_step = {}});
+            WriteSnapshot(SmallMachine(), (dir_ / target).string(), {.reading = a.string(), .after_step = {}, .system_call = {}});
         } catch (const SnapshotError& e) {
             error = e.what();
         }
@@ -580,12 +589,12 @@ TEST_F(SnapshotFiles, AFolderSwappedInForTheFreshOneIsLeftAlone) {
     Put(secret / "machine.json", "root's secret");
     ::chmod(secret.c_str(), 0700);
     const std::string error = ErrorOf([&] {
-        WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view step) {
+        WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view step) {
                                                           if (step != "folder named") return;
                                                           const auto fresh = FreshFolders(dir_);
                                                           ASSERT_EQ(fresh.size(), 1u);
                                                           fs::rename(secret, fresh[0]);
-                                                      }});
+                                                      }));
     });
     EXPECT_TRUE(error.ends_with("cannot open the folder made for the new files: another folder stands at the name it "
                                 "was made under (the snapshot directory is left as it was)"))
@@ -620,11 +629,11 @@ TEST_F(SnapshotFiles, TwoSavesOfOneFolderNeverMixTheirFiles) {
     WriteSnapshot(SmallMachine(), snap.string());
     std::string while_writing, after_exchange = "not run";
     const auto another = [&] { WriteSnapshot(SmallMachine(), snap.string()); };
-    WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view step) {
+    WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view step) {
                                                       if (step == "written machine.json") while_writing = ErrorOf(another);
                                                       // The old folder stands beside, still locked.
                                                       if (step == "exchanged") after_exchange = ErrorOf(another);
-                                                  }});
+                                                  }));
     EXPECT_EQ(while_writing, snap.string() + ": another save of this folder is running (the snapshot directory is left as it was)");
     EXPECT_EQ(after_exchange, "");
     const Machine m = ReadSnapshot(snap.string());
@@ -669,6 +678,58 @@ TEST_F(SnapshotFiles, AFileSizeLimitFailsTheSaveWithItsReason) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "smbios.bin: cannot be written: File too large");
+}
+
+// What is on the disk before a save counts: each file and the fresh folder flushed before the
+// exchange, the parent after it, each folder the walk made in its parent; a flush that fails fails
+// the save, saying whether the new snapshot stands.
+TEST_F(SnapshotFiles, ASaveFlushesWhatItWroteBeforeItCounts) {
+    const fs::path snap = dir_ / "made" / "snap";
+    std::vector<std::string> calls;
+    std::string failing;  // the call answered with EIO
+    SaveOptions options;
+    options.system_call = [&](std::string_view call, std::string_view what) {
+        std::string shown = std::string(call) + " " + std::string(what);
+        shown.replace(shown.find(dir_.string()), dir_.string().size(), "D");
+        if (const auto at = shown.find(".snap."); at != std::string::npos)
+            shown.replace(at, shown.find(".new", at) + 4 - at, ".snap.N.new");
+        calls.push_back(shown);
+        return shown == failing ? EIO : 0;
+    };
+    WriteSnapshot(SmallMachine(), snap.string(), options);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "fsync D/made/.snap.N.new/machine.json", "fsync D/made/.snap.N.new/smbios.bin",
+                         "fsync D/made/.snap.N.new/cpuid.txt", "fsync D/made/.snap.N.new",
+                         "exchange D/made/.snap.N.new", "fsync D/made",
+                         "rmdir D/made/.snap.N.new",  // the empty folder the walk made, exchanged out
+                         "fsync D", "fsync D/made"}));
+
+    const struct {
+        const char* call;
+        std::string error;
+        const char* computer;  // what the snapshot then holds
+    } cases[] = {
+        {"fsync D/made/.snap.N.new/cpuid.txt",
+         snap.string() + "/cpuid.txt: cannot be written: Input/output error (the snapshot directory is left as it was)", "OLD"},
+        {"fsync D/made/.snap.N.new", snap.string() + ": cannot flush the new files: Input/output error (the snapshot "
+                                                     "directory is left as it was)", "OLD"},
+        {"fsync D/made", snap.string() + ": the new snapshot is in place but cannot be flushed to the disk: Input/output error",
+         "NEW"},
+    };
+    for (const auto& c : cases) {
+        Machine old = SmallMachine();
+        old.json.computer_name = "OLD";
+        failing.clear();
+        WriteSnapshot(old, snap.string());
+        failing = c.call;
+        EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), snap.string(), options); }), c.error) << c.call;
+        EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, c.computer) << c.call;
+    }
+    // What a failed save made is gone again, and nothing else.
+    failing.clear();
+    calls.clear();
+    WriteSnapshot(SmallMachine(), snap.string(), options);
+    EXPECT_EQ(FreshFolders(snap.parent_path()), std::vector<fs::path>{});
 }
 
 #endif
