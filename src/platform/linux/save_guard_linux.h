@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/snapshot/snapshot_io.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 
 // Who the saved folders and files belong to besides the saving user: under sudo, the user who ran it.
 struct Owner {
@@ -97,5 +97,5 @@ private:
     struct sigaction saved_ {};
 };
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

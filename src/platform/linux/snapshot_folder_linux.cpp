@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "platform/linux/fd.h"
-#include "platform/snapshot/save_guard_linux.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/linux/save_guard_linux.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 #ifdef O_PATH
@@ -113,8 +113,8 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     // place, never what it leads to, so a link to a device, to /proc or to another user's file is
     // refused before anything is opened for reading. Only a regular file is then opened, by the
     // descriptor itself, so no name is looked up twice.
-    const platform::posix::UniqueFd place =
-        platform::posix::OwnFd(::openat(folder, file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const posix::UniqueFd place =
+        posix::OwnFd(::openat(folder, file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!place) {
         if (errno == ENOENT) return {FileRead::Status::Missing, {}, {}};
         return Failed(Reason(errno));
@@ -125,10 +125,10 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
     const std::string reopen = "/proc/self/fd/" + std::to_string(place.get());
     constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    platform::posix::UniqueFd fd = platform::posix::OwnFd(::open(reopen.c_str(), kReadFlags));
+    posix::UniqueFd fd = posix::OwnFd(::open(reopen.c_str(), kReadFlags));
     if (!fd && errno == ENOENT) {
         // No /proc: the name itself, never through a link, and only when it is still the file checked.
-        fd = platform::posix::OwnFd(::openat(folder, file.c_str(), kReadFlags | O_NOFOLLOW));
+        fd = posix::OwnFd(::openat(folder, file.c_str(), kReadFlags | O_NOFOLLOW));
         struct stat opened {};
         if (fd && (::fstat(fd.get(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino))
             return Failed("changed while it was being opened");
@@ -198,5 +198,5 @@ std::string FreshName(std::string_view stem, std::string_view suffix) {
     return "." + std::string(stem) + "." + unique + "." + std::string(suffix);
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

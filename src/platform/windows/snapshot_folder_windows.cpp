@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "base/ascii.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/snapshot_folder.h"
 #include "platform/windows/win_handles.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 // The longest path the ANSI functions take, its terminating NUL not counted.
@@ -250,5 +250,5 @@ std::string FreshName(std::string_view stem, std::string_view suffix) {
     return "." + std::string(stem) + "." + unique + "." + std::string(suffix);
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "platform/linux/fd.h"
-#include "platform/snapshot/save_guard_linux.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/linux/save_guard_linux.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
-using platform::posix::OwnFd;
-using platform::posix::UniqueFd;
+using posix::OwnFd;
+using posix::UniqueFd;
 
 // A folder held as a place to name things in: never a link, and no need for the right to list it.
 constexpr int kPlace = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -489,5 +489,5 @@ std::string SaveFolder(const std::string& path, std::span<const SaveFile> files,
     return save.Run();
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

@@ -1,6 +1,6 @@
 // The checks and the file writing shared by the Linux save's two ways.
 #ifndef _WIN32
-#include "platform/snapshot/save_guard_linux.h"
+#include "platform/linux/save_guard_linux.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,11 +15,11 @@
 
 #include "platform/linux/fd.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
-using platform::posix::OwnFd;
-using platform::posix::UniqueFd;
+using posix::OwnFd;
+using posix::UniqueFd;
 
 constexpr int kOpened = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -181,5 +181,5 @@ FileSizeSignalIgnored::FileSizeSignalIgnored() {
 
 FileSizeSignalIgnored::~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &saved_, nullptr); }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

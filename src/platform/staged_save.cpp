@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 // Every new file is first written under a fresh name; then each old file is moved aside and each
@@ -131,4 +131,4 @@ bool IsFreshName(std::string_view name, std::string_view stem, std::string_view 
     return true;
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
