@@ -233,6 +233,7 @@ private:
         if (!place && errno == ENOENT) {
             RefuseOpenToOthers(at, "make " + shown);
             if (::mkdirat(at, name.c_str(), 0700) == 0) {
+                Step("made " + name);
                 place = OwnFd(::openat(at, name.c_str(), kOpened));
                 std::string reason;
                 if (!place || !IsJustMade(place.get(), reason) || ::fchmod(place.get(), 0700) != 0 ||

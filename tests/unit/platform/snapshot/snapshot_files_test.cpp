@@ -579,6 +579,25 @@ TEST_F(SnapshotFiles, RootSavesNothingWhereAnotherUserCanRenameFolders) {
     EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), (dir_ / "sticky/snap").string()); }), "");
 }
 
+// The same for a folder the walk makes on the way: one renamed over it before it is entered is
+// neither entered, nor handed over, nor removed.
+TEST_F(SnapshotFiles, AFolderSwappedInForOneTheWalkMadeIsLeftAlone) {
+    const fs::path secret = dir_ / "secret";
+    fs::create_directories(secret);
+    Put(secret / "machine.json", "root's secret");
+    ::chmod(secret.c_str(), 0700);
+    const std::string error = ErrorOf([&] {
+        WriteSnapshot(SmallMachine(), (dir_ / "new/snap").string(), Steps([&](std::string_view step) {
+                          if (step == "made new") fs::rename(secret, dir_ / "new");
+                      }));
+    });
+    EXPECT_EQ(error, (dir_ / "new").string() + ": cannot create the snapshot directory: another folder stands at "
+                                               "the name it was made under");
+    EXPECT_EQ(ModeOf(dir_ / "new"), 0700u);
+    EXPECT_EQ(Get(dir_ / "new/machine.json"), "root's secret");
+    EXPECT_FALSE(fs::exists(dir_ / "new/snap"));
+}
+
 // A folder renamed over the fresh one between its making and its opening is neither written, nor
 // given the old folder's mode and owner, nor emptied.
 TEST_F(SnapshotFiles, AFolderSwappedInForTheFreshOneIsLeftAlone) {
