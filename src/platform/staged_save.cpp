@@ -1,5 +1,6 @@
 // The save file by file within one folder: the Windows form, and the Linux one where two folders
 // cannot be exchanged in one step.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,9 @@ public:
         }
         committed_ = true;
         std::string reason;
-        if (!folder_.Flush(reason))
+        const int refused = options_.system_call ? options_.system_call("fsync", folder_.Path()) : 0;
+        if (refused != 0) reason = std::strerror(refused);
+        if (refused != 0 || !folder_.Flush(reason))
             throw SnapshotError(folder_.Path() + ": the new files are in place but cannot be flushed to the disk: " + reason);
         Step("flushed");
         std::string ignored;  // the save stands; an old copy left over would be only clutter

@@ -744,6 +744,12 @@ TEST_F(SnapshotFiles, ASaveFlushesWhatItWroteBeforeItCounts) {
         EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), snap.string(), options); }), c.error) << c.call;
         EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, c.computer) << c.call;
     }
+    // Saved file by file, the renames are flushed before the save counts.
+    Put(snap / "notes.txt", "mine");
+    failing = "fsync D/made/snap";
+    EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), snap.string(), options); }),
+              snap.string() + ": the new files are in place but cannot be flushed to the disk: Input/output error");
+    fs::remove(snap / "notes.txt");
     // What a failed save made is gone again, and nothing else.
     failing.clear();
     calls.clear();
