@@ -63,6 +63,8 @@ public:
             release->pretty_name = MaskHostNames(release->pretty_name, names_);
             release->machine = MaskHostNames(release->machine, names_);
             release->kernel = MaskHostNames(release->kernel, names_);
+            release->id = MaskHostNames(release->id, names_);
+            release->version_id = MaskHostNames(release->version_id, names_);
         }
         return release;
     }
@@ -125,6 +127,36 @@ private:
     const HostNames& names_;
 };
 
+// The firmware's and the adapter's texts with the host name masked, as in the registry they stand for.
+class PrivateAnswers final : public MachineAnswers {
+public:
+    PrivateAnswers(MachineAnswers& inner, const HostNames& names) : inner_(inner), names_(names) {}
+    FirmwareIdentity Firmware() override {
+        FirmwareIdentity identity = inner_.Firmware();
+        if (auto& n = identity.named)
+            for (auto* text : {&n->vendor, &n->version, &n->release_date}) Mask(*text);
+        if (auto& l = identity.listed) {
+            if (l->version_lines)
+                for (MachineText& line : *l->version_lines) line.bytes = MaskHostNames(line.bytes, names_);
+            Mask(l->date);
+        }
+        return identity;
+    }
+    std::optional<std::uint64_t> InstallTime() override { return inner_.InstallTime(); }
+    std::optional<VideoAdapter> Video() override {
+        auto adapter = inner_.Video();
+        if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);
+        return adapter;
+    }
+
+private:
+    void Mask(std::optional<MachineText>& text) const {
+        if (text) text->bytes = MaskHostNames(text->bytes, names_);
+    }
+    MachineAnswers& inner_;
+    const HostNames& names_;
+};
+
 class PrivateCpu final : public ForwardingCpuAccess {
 public:
     using ForwardingCpuAccess::ForwardingCpuAccess;
@@ -180,6 +212,7 @@ public:
           registry_(inner_->Get().registry, names_),
           disks_(inner_->Get().disks, names_),
           os_(inner_->Get().os, names_),
+          answers_(inner_->Get().answers, names_),
           platform_{system_,
                     inner_->Get().desktop,
                     smbios_,
@@ -190,7 +223,8 @@ public:
                     inner_->Get().rom,
                     disks_,
                     os_,
-                    inner_->Get().topology} {}
+                    inner_->Get().topology,
+                    answers_} {}
     Platform& Get() override { return platform_; }
 
 private:
@@ -203,6 +237,7 @@ private:
     PrivateRegistry registry_;
     PrivateDisks disks_;
     PrivateOs os_;
+    PrivateAnswers answers_;
     Platform platform_;
 };
 

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "platform/c_text.h"
-#include "platform/reads.h"
 #include "probes/disks_info.h"
 #include "probes/memory_total.h"
 #include "report/gather.h"
-#include "report/registry_values.h"
 #include "report/text.h"
 #include "smbios/smbios_reader.h"
 
@@ -40,17 +38,6 @@ MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t
     const std::string part = Trim(d.PartNumberText());
     if (!part.empty() && part != "&" && !IsPlaceholder(part, {"n/a", "artn"})) module.part_number = part;
     return module;
-}
-
-// The video memory as the system assessment recorded it; absent when the key or the value is missing.
-std::optional<std::uint64_t> VideoMemoryBytes(platform::Registry& registry) {
-    try {
-        auto key = registry.OpenLocalMachine64(platform::reads::kWinSatKey);
-        if (!key) return std::nullopt;
-        return RegDword(key->Value(platform::reads::kVideoMemorySize));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
@@ -96,14 +83,14 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
     return facts;
 }
 
-std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry,
-                                      platform::TextEncoding encoding) {
-    const auto adapter = display.AdapterName();
+std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers) {
+    const auto adapter = answers.Video();
     if (!adapter) return std::nullopt;
     VideoFacts facts;
-    facts.adapter = platform::FirstCharacters({std::string(platform::UpToNul(*adapter)), encoding}, kAdapterTextMax);
-    facts.memory_bytes = VideoMemoryBytes(registry);
-    for (const auto& m : display.Modes()) {
+    facts.adapter = platform::FirstCharacters(
+        {std::string(platform::UpToNul(adapter->name.bytes)), adapter->name.encoding}, kAdapterTextMax);
+    facts.memory_bytes = adapter->memory_bytes;
+    for (const auto& m : adapter->modes) {
         if (std::uint64_t{m.width} * m.height > std::uint64_t{facts.max_width} * facts.max_height) {
             facts.max_width = m.width;
             facts.max_height = m.height;

@@ -80,6 +80,7 @@ protected:
         b.disks = MakeNativeDisks(settings);
         b.os = MakeNativeOsVersion(settings);
         b.topology = MakeNativeProcessorTopology(settings);
+        b.answers = MakeNativeAnswers(settings);
         return b;
     }
 

@@ -119,7 +119,7 @@ TEST(RenderJson, TextsFromTheirEncodingAndThePathFromTheCommandLines) {
     f.computer_name = utf8_name;
     f.os.linux_system = LinuxSystemFacts{
         .pretty_name = {"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", platform::TextEncoding::Utf8}, .bits = 64,
-        .kernel = {"6.1.0", platform::TextEncoding::Utf8}};
+        .kernel = {"6.1.0", platform::TextEncoding::Utf8}, .id = {}, .version_id = {}};
     for (const AnsiCodePage texts : {AnsiCodePage::Windows1251, AnsiCodePage::Windows1252}) {
         const std::string live = RenderJson(f, {.program_version = "1", .snapshot = std::nullopt,
                                                 .texts = texts, .snapshot_path = AnsiCodePage::Utf8});

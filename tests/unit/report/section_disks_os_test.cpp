@@ -141,7 +141,7 @@ TEST(OperatingSystemSection, LinuxLineFromReleaseAndKernel) {
     for (const auto& [machine, line] : machines) {
         Rig rig;
         rig.report.clear();
-        rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64"};
+        rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64", "debian", "12"};
         rig.os.wine = true;  // a Linux host is never "running on Wine"
         rig.ComposeOperatingSystem(CivilDate{2024, 1, 2});
         EXPECT_EQ(rig.report, "\r\n\r\nOPERATING SYSTEM\r\n" + std::string(line) +
