@@ -44,10 +44,13 @@ public:
     }
 
     std::optional<VideoAdapter> Video() override {
-        auto name = display_.AdapterName();
-        if (!name) return std::nullopt;
-        VideoAdapter adapter{.name = {std::move(*name), TextEncoding::CodePage}, .memory_bytes = VideoMemory(),
-                             .modes = display_.Modes()};
+        std::optional<VideoAdapter> adapter;
+        if (auto name = display_.AdapterName()) {
+            adapter.emplace();
+            adapter->name.bytes = std::move(*name);
+            adapter->memory_bytes = VideoMemory();
+            adapter->modes = display_.Modes();
+        }
         return adapter;
     }
 

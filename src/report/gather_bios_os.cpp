@@ -1,4 +1,4 @@
-// The facts of the BIOS section (registry form on the NT family and Linux, ROM form on the Windows
+// The facts of the BIOS section (the firmware identity on the NT family and Linux, ROM form on the Windows
 // 9x family), the install date and the operating system.
 #include <cstdint>
 #include <optional>

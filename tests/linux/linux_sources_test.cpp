@@ -402,6 +402,14 @@ TEST_F(LinuxTree, TheDisplayIsReadUnderTheRoot) {
          },
          "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]; memory 512 MB.\r\n"
          "Max. resolution of current display is 2560x1600."},
+        {"a card of more memory than 32 bits count: its memory in full",
+         [this] {
+             PciFunction("0000:00:02.0", "0x8086", "0x46a6", "0x030000");
+             Link("sys/class/drm/card0/device", "../../../devices/pci0000:00/0000:00:02.0");
+             Write("sys/devices/pci0000:00/0000:00:02.0/mem_info_vram_total", "25769803776\n");
+         },
+         "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]; memory 24576 MB.\r\n"
+         "Max. resolution of current display is 0x0."},
         {"a DRM card without modes: the resolution the section gives for none",
          [this] {
              PciFunction("0000:00:02.0", "0x8086", "0x7d55", "0x030000");

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -373,8 +374,11 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
             out.version = static_cast<int>(version);
         }
         // Each version holds what its machines answer: the Windows way, or their own.
-        for (std::string_view key : out.version == kAnswersVersion ? std::initializer_list<std::string_view>{"registry", "display", "rom"}
-                                                                   : std::initializer_list<std::string_view>{"answers"})
+        static constexpr std::string_view kWindowsWay[] = {"registry", "display", "rom"};
+        static constexpr std::string_view kOwnTerms[] = {"answers"};
+        const std::span<const std::string_view> foreign =
+            out.version == kAnswersVersion ? std::span<const std::string_view>(kWindowsWay) : std::span<const std::string_view>(kOwnTerms);
+        for (std::string_view key : foreign)
             if (auto n = first.Find(root, key))
                 first.Fail(*n, "a snapshot of version " + std::to_string(out.version) + " holds no " + std::string(key));
     }
