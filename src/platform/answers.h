@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -36,6 +37,20 @@ struct VideoAdapter {
     friend bool operator==(const VideoAdapter&, const VideoAdapter&) = default;
 };
 
+// A fixed disk: what its driver or its IDENTIFY answer names, and its figures.
+struct DiskAnswer {
+    unsigned drive = 0;                   // 0 to 15, in the system's order
+    std::string device;                   // the system's name for it ("nvme0n1"); empty where it has none
+    std::optional<MachineText> vendor;    // the maker as the driver names it
+    MachineText model;
+    std::optional<MachineText> revision;  // the driver's revision text
+    std::optional<MachineText> firmware;  // the firmware revision the drive itself states (IDENTIFY)
+    std::optional<MachineText> serial;
+    std::int64_t size_bytes = 0;
+    std::uint64_t buffer_bytes = 0;
+    friend bool operator==(const DiskAnswer&, const DiskAnswer&) = default;
+};
+
 class MachineAnswers {
 public:
     virtual ~MachineAnswers() = default;
@@ -44,6 +59,9 @@ public:
     virtual std::optional<std::uint64_t> InstallTime() = 0;
     // Absent without a display adapter.
     virtual std::optional<VideoAdapter> Video() = 0;
+    // The fixed disks; absent for the Windows way, whose storage requests (DiskAccess) the report
+    // decodes itself.
+    virtual std::optional<std::vector<DiskAnswer>> Disks() = 0;
 };
 
 }  // namespace bw::platform

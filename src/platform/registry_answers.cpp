@@ -54,6 +54,8 @@ public:
         return adapter;
     }
 
+    std::optional<std::vector<DiskAnswer>> Disks() override { return std::nullopt; }
+
 private:
     // The system assessment's figure; a registry that cannot be read leaves it unknown, not the adapter.
     std::optional<std::uint64_t> VideoMemory() {

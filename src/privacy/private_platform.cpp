@@ -148,6 +148,17 @@ public:
         if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);
         return adapter;
     }
+    // Every serial reads "--", as the masked storage answers give it.
+    std::optional<std::vector<DiskAnswer>> Disks() override {
+        auto disks = inner_.Disks();
+        if (!disks) return disks;
+        for (DiskAnswer& d : *disks) {
+            for (auto* text : {&d.vendor, &d.revision, &d.firmware}) Mask(*text);
+            d.model.bytes = MaskHostNames(d.model.bytes, names_);
+            if (d.serial) d.serial->bytes = std::string(kMask);
+        }
+        return disks;
+    }
 
 private:
     void Mask(std::optional<MachineText>& text) const {

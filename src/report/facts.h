@@ -159,8 +159,10 @@ struct SlotFacts {
 struct DiskFacts {
     std::int64_t size_bytes = 0;
     std::uint64_t buffer_bytes = 0;            // as the drive states it
+    std::string device;                        // the system's name for it; empty where it has none
     std::optional<platform::MachineText> vendor;  // absent when empty or a lone blank
     platform::MachineText product;
+    std::optional<platform::MachineText> revision;  // the driver's; the report does not show it
     std::optional<platform::MachineText> firmware;
     std::optional<platform::MachineText> serial;  // trimmed
 };

@@ -33,11 +33,12 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
 // Absent without a display adapter.
 std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
-// `texts`: what the system's own texts are in (SystemInfo::TextsEncoding).
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks,
-                                   platform::TextEncoding texts = platform::TextEncoding::CodePage);
-// One disk's facts from its decoded record.
-DiskFacts GatherDisk(const probes::tresults_dv& record, platform::TextEncoding texts = platform::TextEncoding::CodePage);
+// The disks as the platform answers them, or else from its storage requests.
+std::vector<DiskFacts> GatherDisks(platform::Platform& platform);
+// One disk's facts from its answer, and the answer a decoded storage record makes.
+DiskFacts GatherDisk(const platform::DiskAnswer& disk);
+platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& record,
+                                  platform::TextEncoding texts = platform::TextEncoding::CodePage);
 std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
 
 // The Windows 9x processor listing; measures the clock exactly once.

@@ -56,16 +56,31 @@ SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
 
 }  // namespace
 
-DiskFacts GatherDisk(const probes::tresults_dv& r, platform::TextEncoding encoding) {
-    const auto text = [&](std::string bytes) { return platform::MachineText{std::move(bytes), encoding}; };
+DiskFacts GatherDisk(const platform::DiskAnswer& d) {
     DiskFacts disk;
-    disk.size_bytes = r.disk_size;
-    disk.buffer_bytes = static_cast<std::uint64_t>(r.buffer_size);
-    if (!r.vendor_id.empty() && r.vendor_id != " ") disk.vendor = text(r.vendor_id);
-    disk.product = text(r.product_id);
-    if (!r.firmware_rev.empty()) disk.firmware = text(r.firmware_rev);
-    if (!r.serial_number.empty() && !Contains(r.serial_number, "ulem")) disk.serial = text(Trim(r.serial_number));
+    disk.size_bytes = d.size_bytes;
+    disk.buffer_bytes = d.buffer_bytes;
+    disk.device = d.device;
+    if (d.vendor && !d.vendor->bytes.empty() && d.vendor->bytes != " ") disk.vendor = d.vendor;
+    disk.product = d.model;
+    if (d.revision && !d.revision->bytes.empty()) disk.revision = d.revision;
+    if (d.firmware && !d.firmware->bytes.empty()) disk.firmware = d.firmware;
+    if (d.serial && !d.serial->bytes.empty() && !Contains(d.serial->bytes, "ulem"))
+        disk.serial = platform::MachineText{Trim(d.serial->bytes), d.serial->encoding};
     return disk;
+}
+
+platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& r, platform::TextEncoding encoding) {
+    const auto text = [&](const std::string& bytes) { return platform::MachineText{bytes, encoding}; };
+    return {.drive = r.drive,
+            .device = {},
+            .vendor = text(r.vendor_id),
+            .model = text(r.product_id),
+            .revision = text(r.product_revision),
+            .firmware = text(r.firmware_rev),
+            .serial = text(r.serial_number),
+            .size_bytes = r.disk_size,
+            .buffer_bytes = static_cast<std::uint64_t>(r.buffer_size)};
 }
 
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory) {
@@ -113,13 +128,19 @@ std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     return slots;
 }
 
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access, platform::TextEncoding encoding) {
-    probes::tresults_array_dv records;
-    probes::GetDisksInfo(access, records);
+std::vector<DiskFacts> GatherDisks(platform::Platform& platform) {
     std::vector<DiskFacts> disks;
+    if (auto answered = platform.answers.Disks()) {
+        for (const platform::DiskAnswer& d : *answered) disks.push_back(GatherDisk(d));
+        return disks;
+    }
+    // The Windows way: the storage requests decoded here, IDENTIFY where the drive answers it.
+    probes::tresults_array_dv records;
+    probes::GetDisksInfo(platform.disks, records);
+    const platform::TextEncoding texts = platform.system.TextsEncoding();
     for (std::size_t i = 0; i < records.size(); ++i) {
-        probes::GetDiskIdentify(access, records, i);
-        disks.push_back(GatherDisk(records[i], encoding));
+        probes::GetDiskIdentify(platform.disks, records, i);
+        disks.push_back(GatherDisk(DiskOfRecord(records[i], texts)));
     }
     return disks;
 }

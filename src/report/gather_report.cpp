@@ -25,7 +25,7 @@ ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& proce
         facts.memory = GatherMemory(table, platform.memory);
         facts.video = GatherVideo(platform.answers);
         facts.slots = GatherSlots(table);
-        facts.disks = GatherDisks(platform.disks, texts);
+        facts.disks = GatherDisks(platform);
         facts.battery = GatherBattery(table);
     } else {
         facts.processor_9x = GatherProcessor9x(processor);

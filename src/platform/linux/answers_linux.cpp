@@ -1,11 +1,12 @@
-// The firmware, installation and video answers from Linux's own sources: the DMI identity files,
-// the root file system's birth time, and the display adapter DRM or PCI names.
+// The firmware, installation, video and disk answers from Linux's own sources: the DMI identity
+// files, the root file system's birth time, the display adapter DRM or PCI names, and sysfs's disks.
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "platform/backends.h"
+#include "platform/linux/disks_linux.h"
 #include "platform/linux/shared_readings_linux.h"
 #include "platform/sysfs_devices.h"
 
@@ -22,7 +23,8 @@ std::optional<std::uint64_t> RootBirthTime(const std::filesystem::path& root) {
 
 class LinuxAnswers final : public MachineAnswers {
 public:
-    explicit LinuxAnswers(const NativeSettings& settings) : root_(settings.root), shared_(SharedOf(settings)) {}
+    explicit LinuxAnswers(const NativeSettings& settings)
+        : settings_(settings), root_(settings.root), shared_(SharedOf(settings)) {}
 
     // The identity files name the firmware where their folder stands, even with none of them readable.
     FirmwareIdentity Firmware() override {
@@ -43,7 +45,10 @@ public:
                             .modes = adapter->modes};
     }
 
+    std::optional<std::vector<DiskAnswer>> Disks() override { return LinuxFixedDisks(settings_, shared_->PciIds()); }
+
 private:
+    const NativeSettings settings_;
     const std::filesystem::path root_;
     const std::shared_ptr<SharedReadings> shared_;
 };

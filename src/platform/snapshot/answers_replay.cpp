@@ -10,6 +10,7 @@ public:
     platform::FirmwareIdentity Firmware() override { return a_.firmware; }
     std::optional<std::uint64_t> InstallTime() override { return a_.install_time; }
     std::optional<platform::VideoAdapter> Video() override { return a_.video; }
+    std::optional<std::vector<platform::DiskAnswer>> Disks() override { return a_.disks; }
 
 private:
     const AnswersRecord& a_;

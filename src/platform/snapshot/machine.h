@@ -62,6 +62,7 @@ struct AnswersRecord {
     platform::FirmwareIdentity firmware;
     std::optional<std::uint64_t> install_time;
     std::optional<platform::VideoAdapter> video;
+    std::vector<platform::DiskAnswer> disks;
 };
 
 // machine.json, after validation.

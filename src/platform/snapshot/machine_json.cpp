@@ -190,7 +190,7 @@ DisplayRecord ReadDisplay(const JsonReader& r, const Node& node) {
 
 // Version 2's answers; its texts are UTF-8.
 AnswersRecord ReadAnswers(const JsonReader& r, const Node& node) {
-    r.RequireObject(node, {"firmware", "install_time", "video"});
+    r.RequireObject(node, {"firmware", "install_time", "video", "disks"});
     AnswersRecord answers;
     const auto text = [&](const Node& parent, std::string_view key) -> std::optional<platform::MachineText> {
         auto n = r.Find(parent, key);
@@ -210,6 +210,29 @@ AnswersRecord ReadAnswers(const JsonReader& r, const Node& node) {
         if (auto m = r.Find(*n, "memory_bytes")) video.memory_bytes = r.Unsigned(*m, std::numeric_limits<std::uint64_t>::max());
         if (auto m = r.Find(*n, "modes")) video.modes = ReadModes(r, *m);
         answers.video = std::move(video);
+    }
+    if (auto n = r.Find(node, "disks")) {
+        if (!n->value.is_array()) r.Fail(*n, std::string("expected an array, found ") + n->value.type_name());
+        for (std::size_t i = 0; i < n->value.size(); ++i) {
+            const Node entry = n->Element(i, n->value[i]);
+            r.RequireObject(entry, {"drive", "device", "vendor", "model", "revision", "firmware", "serial", "size", "buffer"});
+            platform::DiskAnswer disk;
+            const auto drive = r.Find(entry, "drive");
+            if (!drive) r.Fail(entry, "missing field \"drive\"");
+            disk.drive = static_cast<unsigned>(r.Unsigned(*drive, kMaxDrive));
+            for (const platform::DiskAnswer& earlier : answers.disks)
+                if (earlier.drive == disk.drive) r.Fail(entry, "drive " + std::to_string(disk.drive) + " is listed twice");
+            if (auto m = r.Find(entry, "device")) disk.device = r.Bytes(*m);
+            disk.vendor = text(entry, "vendor");
+            if (auto model = text(entry, "model")) disk.model = std::move(*model);
+            disk.revision = text(entry, "revision");
+            disk.firmware = text(entry, "firmware");
+            disk.serial = text(entry, "serial");
+            if (auto m = r.Find(entry, "size"))
+                disk.size_bytes = r.Signed(*m, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+            if (auto m = r.Find(entry, "buffer")) disk.buffer_bytes = r.Unsigned(*m, std::numeric_limits<std::uint64_t>::max());
+            answers.disks.push_back(std::move(disk));
+        }
     }
     return answers;
 }
@@ -374,7 +397,7 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
             out.version = static_cast<int>(version);
         }
         // Each version holds what its machines answer: the Windows way, or their own.
-        static constexpr std::string_view kWindowsWay[] = {"registry", "display", "rom"};
+        static constexpr std::string_view kWindowsWay[] = {"registry", "display", "rom", "disks"};
         static constexpr std::string_view kOwnTerms[] = {"answers"};
         const std::span<const std::string_view> foreign =
             out.version == kAnswersVersion ? std::span<const std::string_view>(kWindowsWay) : std::span<const std::string_view>(kOwnTerms);
@@ -502,6 +525,20 @@ std::string MachineJsonText(const MachineJson& m) {
         } else {
             answers["video"] = nullptr;
         }
+        ordered_json disks = ordered_json::array();
+        for (const platform::DiskAnswer& d : a->disks) {
+            if (d.drive > kMaxDrive) throw SnapshotError("drive " + std::to_string(d.drive) + " is beyond drive 15");
+            disks.push_back({{"drive", d.drive},
+                             {"device", Text(d.device)},
+                             {"vendor", machine_text(d.vendor)},
+                             {"model", Text(d.model.bytes)},
+                             {"revision", machine_text(d.revision)},
+                             {"firmware", machine_text(d.firmware)},
+                             {"serial", machine_text(d.serial)},
+                             {"size", d.size_bytes},
+                             {"buffer", d.buffer_bytes}});
+        }
+        answers["disks"] = disks;
         root["answers"] = answers;
     }
     if (m.memory) root["memory"] = {{"total_physical", m.memory->total_physical}, {"extended", m.memory->extended}};

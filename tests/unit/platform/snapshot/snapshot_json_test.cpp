@@ -193,6 +193,10 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {R"({"answers": {}})", "answers: a snapshot of version 1 holds no answers"},
         {R"({"version": 2, "answers": {"video": {"memory_bytes": -1}}})", "answers.video.memory_bytes: expected an integer from 0 to"},
         {R"({"version": 2, "answers": {"firmware": {"lines": []}}})", "answers.firmware.lines: unknown field"},
+        {R"({"version": 2, "disks": []})", "disks: a snapshot of version 2 holds no disks"},
+        {R"({"version": 2, "answers": {"disks": [{"model": "M"}]}})", "answers.disks[0]: missing field \"drive\""},
+        {R"({"version": 2, "answers": {"disks": [{"drive": 16}]}})", "answers.disks[0].drive: expected an integer from 0 to 15"},
+        {R"({"version": 2, "answers": {"disks": [{"drive": 0}, {"drive": 0}]}})", "answers.disks[1]: drive 0 is listed twice"},
         {R"({"computer_name": 7})", "computer_name: expected a text, found number"},
         {R"({"computer_name": "\u0416"})", "computer_name: character U+0416 stands for no byte"},
         {R"({"computer_name": "\ud83d\ude00"})", "character U+1F600 stands for no byte"},
@@ -362,7 +366,10 @@ TEST(SnapshotJson, AnswersAndUtf8TextsTravelAsVersion2) {
                                                                 .release_date = utf8("01/05/2022")},
                      .listed = std::nullopt},
         .install_time = 1707393600,
-        .video = platform::VideoAdapter{.name = utf8("Big GPU"), .memory_bytes = 24ull << 30, .modes = {{3840, 2160}}}};
+        .video = platform::VideoAdapter{.name = utf8("Big GPU"), .memory_bytes = 24ull << 30, .modes = {{3840, 2160}}},
+        .disks = {platform::DiskAnswer{.drive = 1, .device = "nvme0n1", .vendor = std::nullopt,
+                                       .model = utf8("Disk \xD0\x94"), .revision = utf8("3B2Q"), .firmware = std::nullopt,
+                                       .serial = utf8("S1 "), .size_bytes = 1'000'204'886'016, .buffer_bytes = 0}}};
     const std::string text = MachineJsonText(m);
     EXPECT_NE(text.find("\"version\": 2,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"computer_name\": \"\xD0\xBF\xD0\xBA\""), std::string::npos) << text;
@@ -377,6 +384,7 @@ TEST(SnapshotJson, AnswersAndUtf8TextsTravelAsVersion2) {
     EXPECT_EQ(back.answers->firmware, m.answers->firmware);
     EXPECT_EQ(back.answers->install_time, m.answers->install_time);
     EXPECT_EQ(back.answers->video, m.answers->video);
+    EXPECT_EQ(back.answers->disks, m.answers->disks);
     EXPECT_EQ(MachineJsonText(back), text);
     // A version 2 file without answers answers nothing, but its texts are still UTF-8.
     const MachineJson bare = ParseMachineJson(R"({"version": 2, "computer_name": "\u043f\u043a"})", "machine.json");
