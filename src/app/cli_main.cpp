@@ -48,8 +48,8 @@ std::string TerminalText(std::string_view utf8) {
     return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
 }
 
-bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
-    if (raw) return bw::platform::WriteRawBytes(text);
+// A listing's piece, in the report's code page, as a terminal is given it.
+bw::platform::OutputWritten Print(std::string_view text, bool russian) {
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
 }
@@ -147,7 +147,7 @@ int Run(const Options& o) {
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
             // Raw bytes break lines as the report's do.
-            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, false, russian);
+            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, russian);
             return static_cast<bool>(written);
         };
         if (o.output == Output::SmbiosList) {
