@@ -157,9 +157,10 @@ int Run(const Options& o) {
         }
         else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
+        // The clipboard's and --raw's bytes are the code page's; a terminal is given every character.
         const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
         bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
-        text = bw::report::RenderReport(facts, style);
+        if (o.raw || o.copy) text = bw::report::RenderReport(facts, style);
         style.utf8 = true;
         if (!o.raw) terminal_text = bw::report::RenderReport(facts, style);
     }
