@@ -91,6 +91,8 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);
+    facts.windows_record = os.Version();
+    facts.windows_architecture = os.NativeArchitecture();
     // Read once: the naming may run the command interpreter.
     facts.windows_parts = osinfo::ReadWindowsVersion(os, registry);
     facts.windows_description = osinfo::WindowsDescription(facts.windows_parts, true);
