@@ -1,6 +1,7 @@
-// The report's questions about the firmware, the installation and the video adapter, answered by
-// each platform in its own terms: Windows from its registry and display devices (RegistryAnswers),
-// Linux from the DMI identity files, the root file system and DRM, a recording from what it holds.
+// The report's questions about the firmware, the installation, the video adapter and the disks,
+// answered by each platform in its own terms: Windows from its registry, display devices and storage
+// requests (registry_answers.h), Linux from the DMI identity files, the root file system, DRM and
+// sysfs, a recording from what it holds.
 #pragma once
 #include <cstdint>
 #include <optional>
