@@ -8,6 +8,7 @@
 #include "probes/memory_total.h"
 #include "report/gather.h"
 #include "report/text.h"
+#include "smbios/code_texts.h"
 #include "smbios/smbios_reader.h"
 
 namespace bw::report {
@@ -43,14 +44,15 @@ MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t
 SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
     SlotFacts slot;
     slot.designation = std::string(s.SlotDesignationText());
+    // Each code read once, its text from the code's table (a table may hold a million slots).
     slot.type_code = s.SlotType();
     slot.bus_width_code = s.SlotDataBusWidth();
     slot.usage_code = s.CurrentUsage();
-    const std::string type(s.SlotTypeText());
+    const std::string type(smbios::SlotTypeName(slot.type_code));
     if (!Contains(LowerAscii(type), "other")) slot.type = type;
-    const std::string width(s.SlotDataBusWidthText());
+    const std::string width(smbios::SlotDataBusWidthName(slot.bus_width_code));
     if (!Contains(LowerAscii(width), "other")) slot.bus_width = width;
-    slot.usage = std::string(s.CurrentUsageText());
+    slot.usage = std::string(smbios::SlotCurrentUsageName(slot.usage_code));
     return slot;
 }
 

@@ -38,11 +38,14 @@ public:
 
     // The PCI ids database is UTF-8; its text is handed up well-formed.
     std::optional<VideoAdapter> Video() override {
-        const auto& adapter = shared_->DisplayAdapter();
-        if (!adapter) return std::nullopt;
-        return VideoAdapter{.name = {Utf8ToAnsi(adapter->name, AnsiCodePage::Utf8), TextEncoding::Utf8},
-                            .memory_bytes = adapter->vram_bytes,
-                            .modes = adapter->modes};
+        std::optional<VideoAdapter> video;
+        if (const auto& adapter = shared_->DisplayAdapter()) {
+            video.emplace();
+            video->name = {Utf8ToAnsi(adapter->name, AnsiCodePage::Utf8), TextEncoding::Utf8};
+            video->memory_bytes = adapter->vram_bytes;
+            video->modes = adapter->modes;
+        }
+        return video;
     }
 
     std::optional<std::vector<DiskAnswer>> Disks() override { return LinuxFixedDisks(settings_, shared_->PciIds()); }
