@@ -153,7 +153,12 @@ public:
         }
         return identity;
     }
-    std::optional<std::uint64_t> InstallTime() override { return inner_.InstallTime(); }
+    // The report shows the day of the installation; the second it was made would tell more.
+    std::optional<std::uint64_t> InstallTime() override {
+        auto seconds = inner_.InstallTime();
+        if (seconds) *seconds -= *seconds % kSecondsPerDay;
+        return seconds;
+    }
     std::optional<VideoAdapter> Video() override {
         auto adapter = inner_.Video();
         if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);

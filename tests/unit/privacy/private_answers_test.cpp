@@ -1,5 +1,6 @@
 // The privacy filter over a machine that answers in its own terms: every typed serial reads "--",
-// and the host name is masked in the texts beside it, in the answers and in a recording of them.
+// the host name is masked in the texts beside it and the install time keeps only its day, in the
+// answers and in a recording of them.
 #include <gtest/gtest.h>
 
 #include "platform/snapshot/snapshot_io.h"
@@ -21,6 +22,7 @@ snapshot::Machine LinuxMachine() {
     m.json.os = snapshot::OsRecord{};
     m.json.os->linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0-devbox", "debian", "12"};
     m.json.answers = snapshot::AnswersRecord{};
+    m.json.answers->install_time = 1707350400 + 3723;  // 8 February 2024, 01:02:03 UTC
     m.json.answers->firmware.named = platform::FirmwareIdentity::Named{
         .vendor = Utf8("Acme"), .version = Utf8("devbox 1.2"), .release_date = std::nullopt};
     m.json.answers->video = platform::VideoAdapter{.name = Utf8("GPU of devbox"), .memory_bytes = 1u << 30, .modes = {}};
@@ -45,6 +47,7 @@ TEST(PrivateAnswers, TypedSerialsAndTheHostNameAreMasked) {
     EXPECT_EQ((*disks)[0].revision, Utf8("3B2Q"));
     EXPECT_EQ(answers.Firmware().named->version, Utf8("-- 1.2"));
     EXPECT_EQ(answers.Video()->name.bytes, "GPU of --");
+    EXPECT_EQ(answers.InstallTime(), 1707350400u);  // the day, not the second
 
     // What a recording through the filter keeps.
     const snapshot::Machine recorded = record::RecordMachine(holder->Get());
