@@ -120,6 +120,24 @@ string(REGEX REPLACE "0d0a" "" bare "${listing}")
 if(NOT rc EQUAL 0 OR NOT listing MATCHES "0d0a" OR bare MATCHES "^(..)*0a")
   message(FATAL_ERROR "--cpu --raw (exit ${rc}): a line break other than CR LF: ${listing}")
 endif()
+# A listing reads the machine's bytes in the report's code page, as the report does: the brand
+# text's byte C0 is a Cyrillic A in Russian, an A with a grave accent in English (the Linux tool's
+# terminal text is UTF-8).
+if(POSIX_TOOL)
+  file(MAKE_DIRECTORY "${WORK}/brand")
+  file(WRITE "${WORK}/brand/cpuid.txt" "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n"
+             "CPUID 80000000: 80000004-00000000-00000000-00000000\nCPUID 80000002: 434241C0-00000000-00000000-00000000\n")
+  foreach(case "ru|А" "en|À")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 lang)
+    list(GET case 1 letter)
+    execute_process(COMMAND "${TOOL}" --cpu --lang ${lang} --snapshot "${WORK}/brand" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+    string(FIND "${out}" "  Name: ${letter}ABC (brand text)\n" at)
+    if(NOT rc EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "--cpu --lang ${lang} (exit ${rc}): the brand text not in the report's code page:\n${out}")
+    endif()
+  endforeach()
+endif()
 
 # A key holding a terminal's control sequence is shown escaped in the message, never sent raw.
 string(ASCII 27 esc)
