@@ -42,8 +42,8 @@ snapshot::Machine LoadGolden(const std::string& name) {
     snapshot::Machine m;
     const fs::path json = kGoldenDir / name / "machine.json";
     m.json = snapshot::ParseMachineJson(ReadBytes(json), json.string());
-    for (const auto& [file, corpus_path] : testing::GoldenSources(name)) {
-        const std::string bytes = ReadBytes(kCorpusDir / corpus_path);
+    for (const auto& [file, path] : testing::GoldenSources(name)) {
+        const std::string bytes = ReadBytes(testing::GoldenSourceFile(name, path));
         if (file == "smbios.bin") m.smbios_bin = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         if (file == "cpuid.txt") m.cpuid_txt = bytes;
     }
