@@ -40,7 +40,7 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
-bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
+bw::platform::OutputWritten Print(std::string_view text, bool raw, bw::platform::AnsiCodePage code_page) {
 #ifdef _WIN32
     constexpr bool kLfLineBreaks = false;
 #else
@@ -48,22 +48,22 @@ bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian)
 #endif
     if (raw) return bw::platform::WriteRawBytes(text);
     return bw::platform::WriteConsoleText(
-        bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
+        bw::report::TerminalText(text, code_page, kLfLineBreaks));
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
 // UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
 // that refuses the text is a failure.
-bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
+bool Copy(std::string_view report, bw::platform::AnsiCodePage code_page, std::uint32_t lcid) {
 #ifdef _WIN32
-    (void)russian;
+    (void)code_page;
     const auto desktop = bw::platform::MakeNativeDesktop();
     bw::report::TIntClipboard clipboard(*desktop, lcid);
     clipboard.SetText(report);
     return true;
 #else
     (void)lcid;
-    const std::string utf8 = bw::report::ClipboardUtf8(report, bw::report::ReportCodePage(russian));
+    const std::string utf8 = bw::report::ClipboardUtf8(report, code_page);
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
@@ -125,6 +125,10 @@ int Run(const Options& o) {
     }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
+    // An English report's own words are ASCII, so its other bytes are the machine's texts: a
+    // recording holds them in its locale's code page, whatever language was asked for.
+    const bw::platform::AnsiCodePage report_page =
+        o.snapshot && !russian ? bw::report::LocaleCodePage(lcid) : bw::report::ReportCodePage(russian);
 
     std::string text;
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
@@ -144,7 +148,7 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            written = Print(piece, o.raw, russian);
+            written = Print(piece, o.raw, report_page);
             return static_cast<bool>(written);
         };
         if (o.smbios_list) {
@@ -163,12 +167,12 @@ int Run(const Options& o) {
         return kExitFailure;
     }
     if (o.json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
+    else if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, report_page));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
-    if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;
+    if (o.copy && !Copy(text, report_page, lcid)) return kExitFailure;
     return kExitDone;
 }
 
