@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 
 using testing::GoldenMachines;
 const fs::path kGoldenDir = testing::GoldenDir();
-const fs::path kCorpusDir = testing::CorpusDir();
 
 std::string ReadBytes(const fs::path& file) { return testing::ReadFileBytes(file); }
 

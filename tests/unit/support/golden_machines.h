@@ -1,5 +1,6 @@
 // The golden machines of tests/data/golden, each a machine.json plus the corpus files its source.txt
-// names (a path starting with ./ is a file of the machine's own folder): one reading of them for the golden tests, the privacy filter's test and the benchmarks.
+// names (a path starting with ./ is a file of the machine's own folder): one reading of them for the
+// golden tests, the privacy filter's test and the benchmarks.
 // The including target defines BW_TEST_DATA_DIR and BW_SHARED_DIR.
 #pragma once
 #include <algorithm>
