@@ -24,28 +24,31 @@
 namespace {
 
 using bw::app::Options;
+using bw::app::Output;
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Linux hands its texts and command line up in UTF-8; Windows in its ANSI code page.
+// Linux hands its command line up in UTF-8; Windows in its ANSI code page.
 #ifdef _WIN32
-constexpr bool kJsonTextsStayUtf8 = false;
+constexpr bool kCommandLineIsUtf8 = false;
+constexpr bool kLfLineBreaks = false;
 #else
-constexpr bool kJsonTextsStayUtf8 = true;
+constexpr bool kCommandLineIsUtf8 = true;
+constexpr bool kLfLineBreaks = true;
 #endif
 // Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
 void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
+// A report already in UTF-8, as a terminal is given it.
+std::string TerminalText(std::string_view utf8) {
+    return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
+}
+
 bw::platform::OutputWritten Print(std::string_view text, bool raw, bw::platform::AnsiCodePage code_page) {
-#ifdef _WIN32
-    constexpr bool kLfLineBreaks = false;
-#else
-    constexpr bool kLfLineBreaks = true;
-#endif
     if (raw) return bw::platform::WriteRawBytes(text);
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, code_page, kLfLineBreaks));
@@ -79,22 +82,21 @@ int Run(const Options& o) {
     bool russian = false;
     if (o.snapshot) {
         // A listing alone reads only its own part of the machine.
-        const bool whole = o.save_snapshot || !(o.cpu || o.smbios_list);
-        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {}, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
+        const bool whole = o.save_snapshot || o.output == Output::Report || o.output == Output::Json;
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {},
+                                              {.table = whole || o.output == Output::SmbiosList,
+                                               .processor = whole || o.output == Output::Cpu});
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
-        // The live machine hands its texts up in the report's code page, so the language comes
-        // first, from the same locale the platform answers. The JSON takes Linux's texts in the
-        // UTF-8 the system gave, except where they are also recorded: a snapshot holds them in the
-        // locale's code page, whatever the language.
+        // The table Linux builds from its DMI identity files holds its strings in the report's code
+        // page (the JSON's: the locale's), so the language comes first, from the same locale the
+        // platform answers.
         const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
         russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
-        const bool utf8 = kJsonTextsStayUtf8 && o.json && !o.save_snapshot;
         const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
         holder = bw::platform::MakeNativePlatform(
-            {.text_code_page = utf8 ? bw::platform::AnsiCodePage::Utf8
-                                    : bw::report::ReportCodePage(o.json ? locale_russian : russian)});
+            {.text_code_page = bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -133,32 +135,41 @@ int Run(const Options& o) {
     std::string text;
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
-    const bool listing = o.smbios_list || o.cpu;
-    if (o.json) {
-        const bool utf8 = kJsonTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
+    const bool listing = o.output == Output::SmbiosList || o.output == Output::Cpu;
+    std::string terminal_text;  // the report for a terminal: UTF-8 with every character the machine gave
+    if (o.output == Output::Json) {
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
         const bw::report::JsonOrigin origin{
             .program_version = BRINDLEWOX_VERSION,
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
-            .texts = utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
-            .snapshot_path = kJsonTextsStayUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
+            .texts = locale_page,
+            .snapshot_path = kCommandLineIsUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
         text = bw::report::RenderJson(bw::report::GatherReport(platform), origin);
     } else if (listing) {
         // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            written = Print(piece, o.raw, report_page);
+            // Raw bytes break lines as the report's do.
+            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, false, report_page);
             return static_cast<bool>(written);
         };
-        if (o.smbios_list) {
+        if (o.output == Output::SmbiosList) {
             const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
             no_table = end == bw::report::ListingEnd::NoTable;
             printed = end != bw::report::ListingEnd::Refused;
         }
         else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
-        text = bw::report::ComposeReport(platform, russian);
+        const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
+        bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
+        text = bw::report::RenderReport(facts, style);
+        style.utf8 = true;
+        // The UTF-8 rendering reads single-byte texts in the language's code page; a recording
+        // whose locale has another holds its texts in that one.
+        if (!o.raw) terminal_text = report_page == bw::report::ReportCodePage(russian)
+                                        ? bw::report::RenderReport(facts, style)
+                                        : bw::report::AnsiToUtf8(text, report_page);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
@@ -166,8 +177,9 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (o.json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, report_page));
+    if (o.output == Output::Json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
+    else if (o.raw && !listing) printed = static_cast<bool>(written = bw::platform::WriteRawBytes(text));
+    else if (!listing) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

@@ -10,7 +10,8 @@ namespace bw::report {
 
 ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& processor) {
     ReportFacts facts;
-    facts.computer_name = std::string(platform::UpToNul(platform.system.ComputerName()));
+    const platform::TextEncoding texts = platform.system.TextsEncoding();
+    facts.computer_name = {std::string(platform::UpToNul(platform.system.ComputerName())), texts};
     facts.form = GatherForm(platform.os);
     if (facts.form == ReportForm::Full) {
         // The table is read once; the facts keep copies of its texts, so it ends here.
@@ -22,9 +23,9 @@ ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& proce
         if (!facts.processor)
             if (const auto kernel = platform.topology.Topology()) facts.processor = GatherKernelProcessor(*kernel, processor);
         facts.memory = GatherMemory(table, platform.memory);
-        facts.video = GatherVideo(platform.display, platform.registry);
+        facts.video = GatherVideo(platform.display, platform.registry, texts);
         facts.slots = GatherSlots(table);
-        facts.disks = GatherDisks(platform.disks);
+        facts.disks = GatherDisks(platform.disks, texts);
         facts.battery = GatherBattery(table);
     } else {
         facts.processor_9x = GatherProcessor9x(processor);
@@ -32,7 +33,7 @@ ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& proce
     facts.bios = GatherBios(platform, facts.form);
     const std::optional<CivilDate> install_date =
         facts.form == ReportForm::Full ? GatherInstallDate(platform.registry) : std::nullopt;
-    facts.os = GatherOperatingSystem(platform.os, platform.registry);
+    facts.os = GatherOperatingSystem(platform.os, platform.registry, texts);
     facts.os.install_date = install_date;
     return facts;
 }

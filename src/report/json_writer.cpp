@@ -101,6 +101,10 @@ void JsonWriter::Text(std::string_view key, std::string_view bytes, platform::An
     out_ += JsonString(bytes, code_page);
 }
 
+void JsonWriter::Text(std::string_view key, const platform::MachineText& text) {
+    Text(key, text.bytes, text.encoding == platform::TextEncoding::Utf8 ? platform::AnsiCodePage::Utf8 : texts_);
+}
+
 void JsonWriter::Number(std::string_view key, std::int64_t value) {
     Start(key);
     out_ += std::to_string(value);

@@ -23,6 +23,23 @@ void TextIf(JsonWriter& w, std::string_view key, const std::optional<std::string
     if (text) TextIf(w, key, std::string_view(*text));
 }
 
+void TextIf(JsonWriter& w, std::string_view key, const platform::MachineText& text) {
+    const std::string t = Trim(text.bytes);
+    if (!t.empty()) w.Text(key, platform::MachineText{t, text.encoding});
+}
+
+void TextIf(JsonWriter& w, std::string_view key, const std::optional<platform::MachineText>& text) {
+    if (text) TextIf(w, key, *text);
+}
+
+// The words that are kept, a blank between each two.
+std::string KeptWords(const std::vector<std::optional<std::string>>& words) {
+    std::string out;
+    for (const auto& word : words)
+        if (word) out += (out.empty() ? "" : " ") + *word;
+    return out;
+}
+
 void WriteComputer(JsonWriter& w, const ReportFacts& facts) {
     w.OpenObject("computer");
     TextIf(w, "name", facts.computer_name);
@@ -32,30 +49,23 @@ void WriteComputer(JsonWriter& w, const ReportFacts& facts) {
         TextIf(w, "maker", line.manufacturer);
         TextIf(w, "enclosure_version", line.enclosure_version);
         TextIf(w, "model", line.product);
-        TextIf(w, "model_version", line.version ? std::optional(CollapseSpaces(*line.version)) : std::nullopt);
+        TextIf(w, "model_version", line.version ? std::optional(KeptWords(*line.version)) : std::nullopt);
         TextIf(w, "serial", line.serial);
     }
     w.Close();
 }
 
-void WriteBoard(JsonWriter& w, const ComputerFacts& computer) {
-    // The report states the board, the socket and the memory limits only with a processor structure.
-    if (!computer.socket) return;
+void WriteBoard(JsonWriter& w, const PlatformFacts& p) {
     w.OpenObject("board");
-    if (computer.board) {
-        const BoardFacts& b = *computer.board;
+    if (p.board) {
+        const BoardFacts& b = *p.board;
         TextIf(w, "maker", b.manufacturer);
-        TextIf(w, "product", b.product);
+        TextIf(w, "product", BoardProduct(b));
         TextIf(w, "version", b.version);
         TextIf(w, "serial", b.serial);
     }
-    // The sentence names the socket by its designation, its upgrade's text, or both.
-    const SocketFacts& socket = *computer.socket;
-    if (socket.designation && socket.upgrade)
-        TextIf(w, "socket", *socket.designation + ": " + *socket.upgrade);
-    else
-        TextIf(w, "socket", socket.designation ? socket.designation : socket.upgrade);
-    w.Number("max_cpu_speed_mhz", computer.socket->max_speed_mhz);
+    TextIf(w, "socket", SocketName(p.socket));
+    w.Number("max_cpu_speed_mhz", p.socket.max_speed_mhz);
     w.Close();
 }
 
@@ -83,8 +93,7 @@ void WriteProcessor(JsonWriter& w, const ProcessorFacts& p) {
 void WriteProcessor9x(JsonWriter& w, const Processor9xFacts& p) {
     w.OpenObject("processors");
     // The listing counts the processors only where there is more than one package.
-    const std::uint32_t packages = p.hyper_threading ? p.logical_processors >> 1 : p.logical_processors;
-    if (packages > 1) w.Number("logical_processors", p.logical_processors);
+    if (p.packages > 1) w.Number("logical_processors", p.logical_processors);
     TextIf(w, "name", p.name);
     w.Boolean("hyper_threading", p.hyper_threading);
     w.Number("speed_mhz", p.speed_mhz);
@@ -97,12 +106,12 @@ void WriteProcessor9x(JsonWriter& w, const Processor9xFacts& p) {
 void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
     const MemoryFacts& m = *facts.memory;
     w.OpenObject("memory");
-    if (facts.computer && facts.computer->socket) {
-        if (const auto& slots = facts.computer->memory_slots) {
+    if (facts.computer && facts.computer->platform) {
+        if (const auto& slots = facts.computer->platform->memory_slots) {
             w.Number("slots", slots->slots);
             w.Number("max_module_mb", slots->max_module_mb);
         }
-        if (const auto& cap = facts.computer->capacity) {
+        if (const auto& cap = facts.computer->platform->capacity) {
             if ((cap->max_capacity_kb >> 20) == 0)
                 w.Number("max_capacity_mb", cap->max_capacity_kb >> 10);
             else
@@ -135,7 +144,7 @@ void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
 void WriteVideo(JsonWriter& w, const VideoFacts& v) {
     w.OpenObject("video");
     TextIf(w, "adapter", v.adapter);
-    if (v.memory_mb) w.Number("memory_mb", *v.memory_mb);
+    if (const auto mb = VideoMemoryMb(v)) w.Number("memory_mb", static_cast<std::int64_t>(*mb));
     w.Number("max_width_px", v.max_width);
     w.Number("max_height_px", v.max_height);
     w.Close();
@@ -164,11 +173,11 @@ void WriteDisks(JsonWriter& w, const std::vector<DiskFacts>& disks) {
             w.Number("size_mb", d.size_bytes / kMegabyte);
         else
             w.Number("size_gb", d.size_bytes / kGigabyte);
-        if (d.buffer_bytes) {
-            if ((*d.buffer_bytes >> 20) == 0)
-                w.Number("buffer_kb", *d.buffer_bytes >> 10);
+        if (const auto buffer = ReportedBuffer(d.buffer_bytes)) {
+            if ((*buffer >> 20) == 0)
+                w.Number("buffer_kb", *buffer >> 10);
             else
-                w.Number("buffer_mb", *d.buffer_bytes >> 20);
+                w.Number("buffer_mb", *buffer >> 20);
         }
         TextIf(w, "vendor", d.vendor);
         TextIf(w, "model", d.product);
@@ -211,7 +220,9 @@ void WriteBios(JsonWriter& w, const BiosFacts& b) {
 void WriteOperatingSystem(JsonWriter& w, const OperatingSystemFacts& os) {
     w.OpenObject("os");
     if (os.linux_system) {
-        TextIf(w, "name", CollapseSpaces(Trim(os.linux_system->pretty_name) + " " + Number(os.linux_system->bits) + "-bit"));
+        const platform::MachineText& pretty = os.linux_system->pretty_name;
+        TextIf(w, "name", platform::MachineText{CollapseSpaces(Trim(pretty.bytes) + " " + Number(os.linux_system->bits) + "-bit"),
+                                                pretty.encoding});
         TextIf(w, "version", os.linux_system->kernel);
     } else if (os.windows_parts && !Trim(os.windows_parts->name).empty()) {
         // The description's pieces: the name (with the architecture), the version, the service level.
@@ -241,7 +252,8 @@ std::string RenderJson(const ReportFacts& facts, const JsonOrigin& origin) {
     w.Text("source", origin.snapshot ? "snapshot" : "live");
     if (origin.snapshot) w.Text("snapshot", *origin.snapshot, origin.snapshot_path);
     WriteComputer(w, facts);
-    if (facts.computer) WriteBoard(w, *facts.computer);
+    // The report states the board, the socket and the memory limits only with a processor structure.
+    if (facts.computer && facts.computer->platform) WriteBoard(w, *facts.computer->platform);
     if (facts.processor) WriteProcessor(w, *facts.processor);
     if (facts.processor_9x) WriteProcessor9x(w, *facts.processor_9x);
     if (facts.memory) WriteMemory(w, facts);

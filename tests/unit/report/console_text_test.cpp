@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 namespace bw::report {
 namespace {
 
@@ -51,6 +54,19 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
     }
 }
 
+// A report already in UTF-8 keeps its characters; controls, C1 ones among them, and bytes of no
+// sequence are shown as U+FFFD.
+TEST(ConsoleText, Utf8ReportKeepsItsCharactersButNoControls) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xD0\xA0\xD0\xB5\xD0\xB4 12\r\nOK", "\xD0\xA0\xD0\xB5\xD0\xB4 12\nOK\n"},
+        {"a\xC2\x9B" "b\xC2\xA0" "c", "a\xEF\xBF\xBD" "b\xC2\xA0" "c\n"},  // CSI as C1, then a no-break space
+        {"\xE2\x82\xAC\x1B[0m", "\xE2\x82\xAC\xEF\xBF\xBD[0m\n"},
+        {"x\xC3", "x\xEF\xBF\xBD\n"},                                   // a sequence cut at the end
+        {"\xF0\x9F\x96\xA5 \xFF", "\xF0\x9F\x96\xA5 \xEF\xBF\xBD\n"},
+    };
+    for (const auto& [report, shown] : cases) EXPECT_EQ(TerminalText(report, AnsiCodePage::Utf8, true), shown) << report;
+}
+
 TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"unknown field [\"\x1B]0;owned\x07\"]", "unknown field [\"\\x1B]0;owned\\x07\"]"},
@@ -67,6 +83,16 @@ TEST(ConsoleText, LinuxClipboardGetsLfLineBreaksAndNothingAdded) {
     EXPECT_EQ(ClipboardUtf8("A\r\n\r\nB\xE9", AnsiCodePage::Windows1252), "A\n\nB\xC3\xA9");
     EXPECT_EQ(ClipboardUtf8("\xCA\r\n", AnsiCodePage::Windows1251), "\xD0\x9A\n");  // no break added or dropped
     EXPECT_EQ(ClipboardUtf8("a\tb", AnsiCodePage::Windows1252), "a\tb");
+}
+
+TEST(ConsoleText, RawListingBreaksLinesAsTheReportDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"SMBIOS 3.3\nHandle 0x0000\n", "SMBIOS 3.3\r\nHandle 0x0000\r\n"},
+        {"\n\nlast", "\r\n\r\nlast"},
+        {"already\r\n", "already\r\n"},  // never CR CR LF
+        {"", ""},
+    };
+    for (const auto& [listing, raw] : cases) EXPECT_EQ(CrLfLineBreaks(listing), raw) << listing;
 }
 
 // A text field ending a bracketed paste (ESC [201~) or setting a title must not reach a terminal the

@@ -16,19 +16,24 @@ const JsonOrigin kLive{.program_version = "9.8.7", .snapshot = std::nullopt,
 
 bool Has(const std::string& json, const std::string& piece) { return json.find(piece) != std::string::npos; }
 
+platform::MachineText Text(std::string bytes) { return {std::move(bytes), platform::TextEncoding::CodePage}; }
+
 ReportFacts FullMachine() {
     ReportFacts f;
-    f.computer_name = "PC";
+    f.computer_name = Text("PC");
     f.form = ReportForm::Full;
     ComputerFacts c;
     c.line.chassis_type = "Desktop";
     c.line.product = "Model 7";
-    c.line.version = " ";      // only a blank left of the version's words
+    c.line.version = std::vector<std::optional<std::string>>(2);  // only the blanks of dropped words left
     c.line.serial = std::nullopt;
-    c.socket = SocketFacts{.designation = "LGA1700", .upgrade = std::nullopt, .max_speed_mhz = 4700};
-    c.board = BoardFacts{.manufacturer = "Acme ", .product = "B1", .product_names_maker = false,
-                         .version = "", .serial = "BS1"};
-    c.capacity = MemoryCapacityFacts{.max_capacity_kb = 64u << 20, .error_correction = "None"};
+    c.platform = PlatformFacts{
+        .socket = SocketFacts{.designation = "LGA1700", .upgrade = std::nullopt, .max_speed_mhz = 4700},
+        .board = BoardFacts{.manufacturer = "Acme ", .product = "B1", .product_names_maker = false,
+                            .version = "", .serial = "BS1"},
+        .memory_slots = std::nullopt,
+        .capacity = MemoryCapacityFacts{.max_capacity_kb = 64u << 20, .error_correction_code = 3,
+                                        .error_correction = "None"}};
     f.computer = c;
     f.processor = ProcessorFacts{.packages = 2, .name = "Acme CPU", .current_speed_mhz = 2200,
                                  .cores = CoreFacts{10, 10, 20}, .l1_cache_kb = std::nullopt,
@@ -41,16 +46,16 @@ ReportFacts FullMachine() {
         {.locator = "A2", .size_mb = 128, .detail = std::nullopt, .manufacturer = "Old", .part_number = std::nullopt},
     };
     f.memory = m;
-    f.video = VideoFacts{.adapter = "Basic", .memory_mb = std::nullopt, .max_width = 0, .max_height = 0};
+    f.video = VideoFacts{.adapter = Text("Basic"), .memory_bytes = std::nullopt, .max_width = 0, .max_height = 0};
     f.disks = {
-        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = "SMALL",
+        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = Text("SMALL"),
          .firmware = std::nullopt, .serial = std::nullopt},
-        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = "ATA", .product = "BIG",
-         .firmware = "1.0", .serial = "X"},
-        {.size_bytes = 0, .buffer_bytes = std::nullopt, .vendor = std::nullopt, .product = "",
-         .firmware = std::nullopt, .serial = "Y"},  // a drive that names nothing
+        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = Text("ATA"), .product = Text("BIG"),
+         .firmware = Text("1.0"), .serial = Text("X")},
+        {.size_bytes = 0, .buffer_bytes = 0, .vendor = std::nullopt, .product = Text(""),
+         .firmware = std::nullopt, .serial = Text("Y")},  // a drive that names nothing
     };
-    f.bios.bios_key = BiosFacts::BiosKey{.vendor = "Acme BIOS", .version = "1.07", .release_date = std::nullopt};
+    f.bios.bios_key = BiosFacts::BiosKey{.vendor = Text("Acme BIOS"), .version = Text("1.07"), .release_date = std::nullopt};
     f.os.windows_description = "Windows 10 Pro 64-bit  10.0.19045";
     f.os.install_date = CivilDate{2011, 3, 13};
     return f;
@@ -110,8 +115,8 @@ TEST(RenderJson, CachesHoldTheLevelsStated) {
 
 TEST(RenderJson, MemoryLimitBelowAGigabyteInMegabytes) {
     ReportFacts f = FullMachine();
-    f.computer->capacity->max_capacity_kb = 512u << 10;
-    f.computer->memory_slots = MemorySlotsFacts{.slots = 4, .max_module_mb = 256};
+    f.computer->platform->capacity->max_capacity_kb = 512u << 10;
+    f.computer->platform->memory_slots = MemorySlotsFacts{.slots = 4, .max_module_mb = 256};
     const std::string json = RenderJson(f, kLive);
     EXPECT_TRUE(Has(json, "\"slots\": 4,\n    \"max_module_mb\": 256,\n    \"max_capacity_mb\": 512,")) << json;
     EXPECT_FALSE(Has(json, "max_capacity_gb"));
@@ -119,17 +124,15 @@ TEST(RenderJson, MemoryLimitBelowAGigabyteInMegabytes) {
 
 TEST(RenderJson, BoardAndLimitsOnlyWithAProcessorStructure) {
     ReportFacts f = FullMachine();
-    f.computer->socket.reset();
-    f.computer->board.reset();
-    f.computer->capacity.reset();
+    f.computer->platform.reset();
     const std::string json = RenderJson(f, kLive);
     EXPECT_FALSE(Has(json, "\"board\"")) << json;
     EXPECT_FALSE(Has(json, "max_capacity"));
 }
 
-TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
+TEST(RenderJson, TextsFromTheirEncodingAndThePathFromTheCommandLines) {
     ReportFacts f;
-    f.computer_name = "\xCA\xCE\xCC\xCF";  // КОМП in Windows-1251
+    f.computer_name = Text("\xCA\xCE\xCC\xCF");  // КОМП in Windows-1251
     f.os.windows_description = "unknown";
     const JsonOrigin from_snapshot{.program_version = "1", .snapshot = "/srv/\xD0\xBF\xD0\xBA",  // UTF-8 "пк"
                                    .texts = AnsiCodePage::Windows1251, .snapshot_path = AnsiCodePage::Utf8};
@@ -137,27 +140,33 @@ TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     EXPECT_TRUE(Has(json, "\"source\": \"snapshot\",\n  \"snapshot\": \"/srv/\xD0\xBF\xD0\xBA\",")) << json;
     EXPECT_TRUE(Has(json, "\"name\": \"\xD0\x9A\xD0\x9E\xD0\x9C\xD0\x9F\""));
 
-    // Linux keeps the system's UTF-8.
-    f.computer_name = "\xD0\xBF\xD0\xBA";
-    f.os.linux_system = LinuxSystemFacts{.pretty_name = "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", .bits = 64, .kernel = "6.1.0"};
-    const std::string live = RenderJson(f, {.program_version = "1", .snapshot = std::nullopt,
-                                            .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
-    EXPECT_TRUE(Has(live, "\"source\": \"live\",\n  \"computer\": {\n    \"name\": \"\xD0\xBF\xD0\xBA\"")) << live;
-    EXPECT_TRUE(Has(live, "\"name\": \"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12 64-bit\",\n    \"version\": \"6.1.0\","));
+    // A UTF-8 text stays as the system gave it, whatever the code page of the single-byte ones.
+    const platform::MachineText utf8_name{"\xD0\xBF\xD0\xBA", platform::TextEncoding::Utf8};
+    f.computer_name = utf8_name;
+    f.os.linux_system = LinuxSystemFacts{
+        .pretty_name = {"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", platform::TextEncoding::Utf8}, .bits = 64,
+        .kernel = {"6.1.0", platform::TextEncoding::Utf8}};
+    for (const AnsiCodePage texts : {AnsiCodePage::Windows1251, AnsiCodePage::Windows1252}) {
+        const std::string live = RenderJson(f, {.program_version = "1", .snapshot = std::nullopt,
+                                                .texts = texts, .snapshot_path = AnsiCodePage::Utf8});
+        EXPECT_TRUE(Has(live, "\"source\": \"live\",\n  \"computer\": {\n    \"name\": \"\xD0\xBF\xD0\xBA\"")) << live;
+        EXPECT_TRUE(Has(live, "\"name\": \"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12 64-bit\",\n    \"version\": \"6.1.0\","));
+    }
 }
 
 TEST(RenderJson, Windows9xProcessorCountedOnlyWhereTheListingCountsIt) {
     struct Case {
         std::uint32_t logical;
         bool ht;
+        std::uint32_t packages;  // as the gather counts them
         bool counted;
     };
-    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{2, false, true}, Case{4, true, true}}) {
+    for (const Case c : {Case{1, false, 1, false}, Case{2, true, 1, false}, Case{2, false, 2, true}, Case{4, true, 2, true}}) {
         ReportFacts f;
-        f.computer_name = "P4";
+        f.computer_name = Text("P4");
         f.form = ReportForm::Win9x;
-        f.processor_9x = Processor9xFacts{.logical_processors = c.logical, .hyper_threading = c.ht, .name = "P",
-                                          .speed_mhz = 2400, .family = 15, .model = 2, .stepping = 7};
+        f.processor_9x = Processor9xFacts{.logical_processors = c.logical, .hyper_threading = c.ht, .packages = c.packages,
+                                          .name = "P", .speed_mhz = 2400, .family = 15, .model = 2, .stepping = 7};
         const std::string json = RenderJson(f, kLive);
         EXPECT_EQ(Has(json, "\"logical_processors\": " + std::to_string(c.logical)), c.counted) << json;
         EXPECT_TRUE(Has(json, std::string("\"hyper_threading\": ") + (c.ht ? "true" : "false")));
