@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,12 +31,15 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Linux hands its command line up in UTF-8; Windows in its ANSI code page.
+// Linux hands its command line up in UTF-8, and can build its stand-in table in it; Windows
+// gives both in its ANSI code page.
 #ifdef _WIN32
 constexpr bool kCommandLineIsUtf8 = false;
+constexpr bool kTableTextsStayUtf8 = false;
 constexpr bool kLfLineBreaks = false;
 #else
 constexpr bool kCommandLineIsUtf8 = true;
+constexpr bool kTableTextsStayUtf8 = true;
 constexpr bool kLfLineBreaks = true;
 #endif
 // Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
@@ -48,15 +52,21 @@ std::string TerminalText(std::string_view utf8) {
     return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
 }
 
-bw::platform::OutputWritten Print(std::string_view text, bool raw, bw::platform::AnsiCodePage code_page) {
-    if (raw) return bw::platform::WriteRawBytes(text);
+// How the report's bytes go out: as they are (--raw), filtered of controls where a terminal shows
+// them, or as the terminal's text.
+enum class Printing { Text, Raw, RawToTerminal };
+
+bw::platform::OutputWritten Print(std::string_view text, Printing printing, bw::platform::AnsiCodePage code_page) {
+    if (printing == Printing::Raw) return bw::platform::WriteRawBytes(text);
+    if (printing == Printing::RawToTerminal)
+        return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, code_page));
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, code_page, kLfLineBreaks));
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
-// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
-// that refuses the text is a failure.
+// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. A copy asked for and
+// not done, whatever the reason, is a failure: the report is out, and one line says why.
 bool Copy(std::string_view report, bw::platform::AnsiCodePage code_page, std::uint32_t lcid) {
 #ifdef _WIN32
     (void)code_page;
@@ -70,11 +80,14 @@ bool Copy(std::string_view report, bw::platform::AnsiCodePage code_page, std::ui
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
-    return !problem->reachable;
+    return false;
 #endif
 }
 
-int Run(const Options& o) {
+// How far a run came with --save-snapshot, for the message when memory runs out.
+enum class SaveState { NotAsked, Saving, Saved };
+
+int Run(const Options& o, SaveState& save) {
     // The language is decided once, from the locale of the machine described (or --lang), and
     // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
@@ -89,14 +102,17 @@ int Run(const Options& o) {
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
-        // The table Linux builds from its DMI identity files holds its strings in the report's code
-        // page (the JSON's: the locale's), so the language comes first, from the same locale the
-        // platform answers.
+        // The table Linux builds from its DMI identity files holds its strings as a table does, in
+        // the report's code page (the JSON's: the locale's), so the language comes first, from the
+        // same locale the platform answers. The JSON alone takes them in the UTF-8 the files hold;
+        // a table that is recorded keeps the code page.
         const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
         russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
         const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
         holder = bw::platform::MakeNativePlatform(
-            {.text_code_page = bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
+            {.text_code_page = kTableTextsStayUtf8 && o.output == Output::Json && !o.save_snapshot
+                                   ? bw::platform::AnsiCodePage::Utf8
+                                   : bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -121,28 +137,36 @@ int Run(const Options& o) {
     }
 
     if (o.save_snapshot) {
+        save = SaveState::Saving;
         const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
-                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}, .system_call = {}});
+        save = SaveState::Saved;
         if (!note.empty()) Fail(note);
     }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
     // An English report's own words are ASCII, so its other bytes are the machine's texts: a
-    // recording holds them in its locale's code page, whatever language was asked for.
+    // recording of single-byte texts holds them in its locale's code page, whatever language was
+    // asked for.
+    const bool single_byte_recording = o.snapshot && recorded.json.version == 1;
     const bw::platform::AnsiCodePage report_page =
-        o.snapshot && !russian ? bw::report::LocaleCodePage(lcid) : bw::report::ReportCodePage(russian);
+        single_byte_recording && !russian ? bw::report::LocaleCodePage(lcid) : bw::report::ReportCodePage(russian);
 
     std::string text;
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.output == Output::SmbiosList || o.output == Output::Cpu;
+    const Printing printing = !o.raw                                        ? Printing::Text
+                              : bw::platform::StandardOutputIsTerminal() ? Printing::RawToTerminal
+                                                                          : Printing::Raw;
     std::string terminal_text;  // the report for a terminal: UTF-8 with every character the machine gave
     if (o.output == Output::Json) {
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
+        const bool table_utf8 = kTableTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
         const bw::report::JsonOrigin origin{
             .program_version = BRINDLEWOX_VERSION,
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
-            .texts = locale_page,
+            .texts = table_utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
             .snapshot_path = kCommandLineIsUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
         text = bw::report::RenderJson(bw::report::GatherReport(platform), origin);
     } else if (listing) {
@@ -151,7 +175,7 @@ int Run(const Options& o) {
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
             // Raw bytes break lines as the report's do.
-            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, false, report_page);
+            written = Print(o.raw ? bw::report::CrLfLineBreaks(piece) : std::string(piece), printing, report_page);
             return static_cast<bool>(written);
         };
         if (o.output == Output::SmbiosList) {
@@ -161,15 +185,16 @@ int Run(const Options& o) {
         }
         else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
+        // The clipboard's and --raw's bytes are the code page's; a terminal is given every character.
         const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
         bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
-        text = bw::report::RenderReport(facts, style);
-        style.utf8 = true;
         // The UTF-8 rendering reads single-byte texts in the language's code page; a recording
-        // whose locale has another holds its texts in that one.
-        if (!o.raw) terminal_text = report_page == bw::report::ReportCodePage(russian)
-                                        ? bw::report::RenderReport(facts, style)
-                                        : bw::report::AnsiToUtf8(text, report_page);
+        // whose locale has another holds its texts in that one, so its bytes are read in it.
+        const bool recording_page = report_page != bw::report::ReportCodePage(russian);
+        if (o.raw || o.copy || recording_page) text = bw::report::RenderReport(facts, style);
+        style.utf8 = true;
+        if (!o.raw) terminal_text = recording_page ? bw::report::AnsiToUtf8(text, report_page)
+                                                   : bw::report::RenderReport(facts, style);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
@@ -178,7 +203,7 @@ int Run(const Options& o) {
         return kExitFailure;
     }
     if (o.output == Output::Json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (o.raw && !listing) printed = static_cast<bool>(written = bw::platform::WriteRawBytes(text));
+    else if (o.raw && !listing) printed = static_cast<bool>(written = Print(text, printing, report_page));
     else if (!listing) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
@@ -192,6 +217,8 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     // Only running out of memory can throw before the run, but that too ends in one line, not an abort.
+    SaveState save = SaveState::NotAsked;
+    std::string save_path;
     try {
         std::vector<std::string_view> args;
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -208,7 +235,15 @@ int main(int argc, char** argv) {
             Fail("cannot write to standard output: " + written.failure);
             return kExitFailure;
         }
-        return Run(options);
+        save_path = options.save_snapshot.value_or(std::string());
+        return Run(options, save);
+    } catch (const std::bad_alloc&) {
+        // A save that fails leaves its folder as it was, so the state says all there is to know.
+        Fail(std::string("out of memory (the memory limit was reached)") +
+             (save == SaveState::Saving ? "; the snapshot was not saved, " + save_path + " is as it was"
+              : save == SaveState::Saved ? "; the snapshot was saved in " + save_path
+                                         : ""));
+        return kExitFailure;
     } catch (const std::exception& e) {
         Fail(e.what());
         return kExitFailure;

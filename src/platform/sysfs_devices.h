@@ -7,13 +7,14 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
-#include "platform/ansi_code_page.h"
+#include "platform/answers.h"
 #include "platform/display.h"
-#include "platform/registry.h"
 
 namespace bw::platform::sysfs {
 
@@ -37,17 +38,29 @@ PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device);
 std::optional<std::string> PciName(std::string_view ids, unsigned vendor, unsigned device);
 std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned device);
 
-// The PCI id database, read from the first of its files that opens, when first asked and once.
+// A file's bytes as a platform holds them (mapped, or copied), alive as long as the owner is.
+struct HeldText {
+    std::shared_ptr<const void> owner;
+    std::string_view text;
+};
+// The file whole, or empty when it is no regular file, cannot be read or is past `cap` bytes.
+using TextLoader = std::function<std::optional<HeldText>(const std::filesystem::path& file, std::size_t cap)>;
+// The loader of plain file access: a copy.
+std::optional<HeldText> CopyOfFile(const std::filesystem::path& file, std::size_t cap);
+
+// The PCI id database, loaded from the first of its files that opens, when first asked and once.
 class PciIdsDatabase {
 public:
-    explicit PciIdsDatabase(std::vector<std::filesystem::path> files) : files_(std::move(files)) {}
+    explicit PciIdsDatabase(std::vector<std::filesystem::path> files, TextLoader load = CopyOfFile)
+        : files_(std::move(files)), load_(std::move(load)) {}
     // Empty when no file opens; the database then names nothing.
-    const std::optional<std::string>& Text();
+    std::optional<std::string_view> Text();
 
 private:
     std::vector<std::filesystem::path> files_;
+    TextLoader load_;
     bool read_ = false;
-    std::optional<std::string> text_;
+    std::optional<HeldText> held_;
 };
 
 // Where pci.ids stands below a root: Debian's pci.ids package puts it under misc (hwdata only links
@@ -67,12 +80,8 @@ std::optional<DrmAdapter> FirstPciDisplay(const std::filesystem::path& pci_devic
 // A DMI identity file's text by name ("bios_vendor"), empty when it cannot be read.
 using IdentityFile = std::function<std::optional<std::string>(std::string_view name)>;
 
-// BIOSVendor, BIOSVersion, BIOSReleaseDate as text values, from the DMI identity files
-// (normally /sys/class/dmi/id); only the files that can be read, their UTF-8 in the code page.
-std::map<std::string, RegValue> DmiBiosValues(const IdentityFile& file, AnsiCodePage code_page);
-
-// A text value as the registry holds it: the bytes and one terminating zero.
-RegValue TextValue(std::string_view text);
-RegValue DwordValue(std::uint32_t value);
+// The firmware's vendor, version and date from the DMI identity files (normally /sys/class/dmi/id):
+// those that can be read, in their UTF-8, made well-formed.
+FirmwareIdentity::Named DmiFirmware(const IdentityFile& file);
 
 }  // namespace bw::platform::sysfs

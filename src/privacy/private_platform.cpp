@@ -1,11 +1,15 @@
 #include "privacy/private_platform.h"
 
+#include "platform/little_endian.h"
+#include "platform/reads.h"
 #include "privacy/serial_masks.h"
 
 namespace bw::privacy {
 namespace {
 
 using namespace bw::platform;
+
+constexpr std::uint32_t kSecondsPerDay = 86400;
 
 // The processor serial number leaf: its registers are the serial (and on some processors nothing else).
 constexpr std::uint32_t kSerialLeaf = 3;
@@ -63,6 +67,8 @@ public:
             release->pretty_name = MaskHostNames(release->pretty_name, names_);
             release->machine = MaskHostNames(release->machine, names_);
             release->kernel = MaskHostNames(release->kernel, names_);
+            release->id = MaskHostNames(release->id, names_);
+            release->version_id = MaskHostNames(release->version_id, names_);
         }
         return release;
     }
@@ -78,6 +84,13 @@ public:
         : inner_(std::move(inner)), names_(names) {}
     std::optional<RegValue> Value(std::string_view name) override {
         auto value = inner_->Value(name);
+        // The report shows the day of the installation; the second it was made would tell more.
+        if (value && name == platform::reads::kInstallDate && value->type == RegType::Dword && value->data.size() == 4) {
+            std::uint32_t seconds = platform::ReadU32(value->data, 0);
+            seconds -= seconds % kSecondsPerDay;
+            for (std::size_t i = 0; i < 4; ++i) value->data[i] = static_cast<std::uint8_t>(seconds >> (8 * i));
+            return value;
+        }
         if (value && (value->type == RegType::Sz || value->type == RegType::ExpandSz || value->type == RegType::MultiSz)) {
             const std::string text(value->data.begin(), value->data.end());
             const std::string masked = MaskHostNames(text, names_);
@@ -125,6 +138,52 @@ private:
     const HostNames& names_;
 };
 
+// The firmware's and the adapter's texts with the host name masked, as in the registry they stand for.
+class PrivateAnswers final : public MachineAnswers {
+public:
+    PrivateAnswers(MachineAnswers& inner, const HostNames& names) : inner_(inner), names_(names) {}
+    FirmwareIdentity Firmware() override {
+        FirmwareIdentity identity = inner_.Firmware();
+        if (auto& n = identity.named)
+            for (auto* text : {&n->vendor, &n->version, &n->release_date}) Mask(*text);
+        if (auto& l = identity.listed) {
+            if (l->version_lines)
+                for (MachineText& line : *l->version_lines) line.bytes = MaskHostNames(line.bytes, names_);
+            Mask(l->date);
+        }
+        return identity;
+    }
+    // The report shows the day of the installation; the second it was made would tell more.
+    std::optional<std::uint64_t> InstallTime() override {
+        auto seconds = inner_.InstallTime();
+        if (seconds) *seconds -= *seconds % kSecondsPerDay;
+        return seconds;
+    }
+    std::optional<VideoAdapter> Video() override {
+        auto adapter = inner_.Video();
+        if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);
+        return adapter;
+    }
+    // Every serial reads "--", as the masked storage answers give it.
+    std::optional<std::vector<DiskAnswer>> Disks() override {
+        auto disks = inner_.Disks();
+        if (!disks) return disks;
+        for (DiskAnswer& d : *disks) {
+            for (auto* text : {&d.vendor, &d.revision, &d.firmware}) Mask(*text);
+            d.model.bytes = MaskHostNames(d.model.bytes, names_);
+            if (d.serial) d.serial->bytes = std::string(kMask);
+        }
+        return disks;
+    }
+
+private:
+    void Mask(std::optional<MachineText>& text) const {
+        if (text) text->bytes = MaskHostNames(text->bytes, names_);
+    }
+    MachineAnswers& inner_;
+    const HostNames& names_;
+};
+
 class PrivateCpu final : public ForwardingCpuAccess {
 public:
     using ForwardingCpuAccess::ForwardingCpuAccess;
@@ -160,7 +219,7 @@ public:
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
         auto identify = inner_.Identify(number);
         if (!identify) return std::nullopt;
-        return MaskIdentify(*identify);
+        return MaskIdentify(*identify, names_);
     }
 
 private:
@@ -180,6 +239,7 @@ public:
           registry_(inner_->Get().registry, names_),
           disks_(inner_->Get().disks, names_),
           os_(inner_->Get().os, names_),
+          answers_(inner_->Get().answers, names_),
           platform_{system_,
                     inner_->Get().desktop,
                     smbios_,
@@ -190,7 +250,8 @@ public:
                     inner_->Get().rom,
                     disks_,
                     os_,
-                    inner_->Get().topology} {}
+                    inner_->Get().topology,
+                    answers_} {}
     Platform& Get() override { return platform_; }
 
 private:
@@ -203,6 +264,7 @@ private:
     PrivateRegistry registry_;
     PrivateDisks disks_;
     PrivateOs os_;
+    PrivateAnswers answers_;
     Platform platform_;
 };
 

@@ -9,7 +9,18 @@ namespace bw::record {
 
 // The recorder fills the snapshot's records.
 using namespace snapshot;
+
+namespace {
+void RecordOs(platform::Platform& live, Machine& out);
+}  // namespace
+
 void RecordOsAndDisks(platform::Platform& live, Machine& out) {
+    if (out.json.answers) {
+        // A machine that answers in its own terms names its disks itself.
+        out.json.answers->disks = live.answers.Disks().value_or(std::vector<platform::DiskAnswer>{});
+        RecordOs(live, out);
+        return;
+    }
     std::vector<DiskRecord> disks;
     for (unsigned d = 0; d < platform::kMaxDrives; ++d) {
         auto drive = live.disks.Open(d);
@@ -33,7 +44,12 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
         disks.push_back(std::move(r));
     }
     out.json.disks = std::move(disks);
+    RecordOs(live, out);
+}
 
+namespace {
+
+void RecordOs(platform::Platform& live, Machine& out) {
     OsRecord os;
     if (auto release = live.os.Linux()) {
         os.linux_release = std::move(release);
@@ -47,5 +63,7 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     }
     out.json.os = std::move(os);
 }
+
+}  // namespace
 
 }  // namespace bw::record

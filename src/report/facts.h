@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "osinfo/windows_version.h"
+#include "platform/answers.h"
 #include "platform/machine_text.h"
 #include "report/short_date.h"
 
@@ -158,8 +159,10 @@ struct SlotFacts {
 struct DiskFacts {
     std::int64_t size_bytes = 0;
     std::uint64_t buffer_bytes = 0;            // as the drive states it
+    std::string device;                        // the system's name for it; empty where it has none
     std::optional<platform::MachineText> vendor;  // absent when empty or a lone blank
     platform::MachineText product;
+    std::optional<platform::MachineText> revision;  // the driver's; the report does not show it
     std::optional<platform::MachineText> firmware;
     std::optional<platform::MachineText> serial;  // trimmed
 };
@@ -174,15 +177,10 @@ struct BatteryFacts {
 
 // At most one of the three forms is present.
 struct BiosFacts {
-    // The registry's BIOS key (NT family, Linux).
-    struct BiosKey {
-        std::optional<platform::MachineText> vendor, version, release_date;
-    };
-    // The older system key: the version as a list of texts, and the date.
-    struct SystemKey {
-        std::optional<std::vector<std::string>> version_texts;  // each run of zero bytes splits two texts
-        std::optional<std::string> date;
-    };
+    // The firmware's vendor, version and date (NT family, Linux).
+    using BiosKey = platform::FirmwareIdentity::Named;
+    // The older form: the version as lines, and the date.
+    using SystemKey = platform::FirmwareIdentity::Listed;
     // The ROM (Windows 9x family): its texts, or absent when one of them could not be read.
     struct Rom {
         std::optional<std::vector<std::string>> texts;
@@ -196,6 +194,7 @@ struct LinuxSystemFacts {
     platform::MachineText pretty_name;  // os-release PRETTY_NAME, up to the first zero
     unsigned bits = 32;                 // 64 for x86_64 and aarch64
     platform::MachineText kernel;       // uname release, up to the first zero
+    platform::MachineText id, version_id;  // os-release ID and VERSION_ID; empty where it gives none
 };
 
 struct OperatingSystemFacts {
@@ -203,6 +202,10 @@ struct OperatingSystemFacts {
     std::string windows_description;               // otherwise: the Windows version as named
     // The parts the description is made of; absent where the version cannot be read ("unknown").
     std::optional<osinfo::WindowsVersionParts> windows_parts;
+    // What the naming read them from, as the system gave it: the version record (absent where the
+    // query failed) and the native processor architecture code (0 x86, 9 x64, ...).
+    std::optional<platform::VersionRecord> windows_record;
+    std::optional<std::uint16_t> windows_architecture;
     std::optional<CivilDate> install_date;         // full form, from the registry
     bool wine = false;                             // a Windows host that is Wine
 };

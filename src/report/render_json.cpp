@@ -195,9 +195,10 @@ void WriteBattery(JsonWriter& w, const BatteryFacts& b) {
     w.Close();
 }
 
-void WriteLines(JsonWriter& w, const std::vector<std::string>& lines) {
+template <class Text>
+void WriteLines(JsonWriter& w, const std::vector<Text>& lines) {
     w.OpenArray("lines");
-    for (const std::string& line : lines) w.Text({}, line);
+    for (const Text& line : lines) w.Text({}, line);
     w.Close();
 }
 
@@ -209,7 +210,7 @@ void WriteBios(JsonWriter& w, const BiosFacts& b) {
         TextIf(w, "version", b.bios_key->version);
         TextIf(w, "release_date", b.bios_key->release_date);
     } else if (b.system_key) {
-        if (b.system_key->version_texts) WriteLines(w, *b.system_key->version_texts);
+        if (b.system_key->version_lines) WriteLines(w, *b.system_key->version_lines);
         TextIf(w, "release_date", b.system_key->date);
     } else {
         WriteLines(w, *b.rom->texts);

@@ -48,12 +48,12 @@ ReportFacts FullMachine() {
     f.memory = m;
     f.video = VideoFacts{.adapter = Text("Basic"), .memory_bytes = std::nullopt, .max_width = 0, .max_height = 0};
     f.disks = {
-        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = Text("SMALL"),
-         .firmware = std::nullopt, .serial = std::nullopt},
-        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = Text("ATA"), .product = Text("BIG"),
-         .firmware = Text("1.0"), .serial = Text("X")},
-        {.size_bytes = 0, .buffer_bytes = 0, .vendor = std::nullopt, .product = Text(""),
-         .firmware = std::nullopt, .serial = Text("Y")},  // a drive that names nothing
+        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .device = {}, .vendor = std::nullopt, .product = Text("SMALL"),
+         .revision = std::nullopt, .firmware = std::nullopt, .serial = std::nullopt},
+        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .device = {}, .vendor = Text("ATA"), .product = Text("BIG"),
+         .revision = std::nullopt, .firmware = Text("1.0"), .serial = Text("X")},
+        {.size_bytes = 0, .buffer_bytes = 0, .device = {}, .vendor = std::nullopt, .product = Text(""),
+         .revision = std::nullopt, .firmware = std::nullopt, .serial = Text("Y")},  // a drive that names nothing
     };
     f.bios.bios_key = BiosFacts::BiosKey{.vendor = Text("Acme BIOS"), .version = Text("1.07"), .release_date = std::nullopt};
     f.os.windows_description = "Windows 10 Pro 64-bit  10.0.19045";
@@ -145,7 +145,7 @@ TEST(RenderJson, TextsFromTheirEncodingAndThePathFromTheCommandLines) {
     f.computer_name = utf8_name;
     f.os.linux_system = LinuxSystemFacts{
         .pretty_name = {"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", platform::TextEncoding::Utf8}, .bits = 64,
-        .kernel = {"6.1.0", platform::TextEncoding::Utf8}};
+        .kernel = {"6.1.0", platform::TextEncoding::Utf8}, .id = {}, .version_id = {}};
     for (const AnsiCodePage texts : {AnsiCodePage::Windows1251, AnsiCodePage::Windows1252}) {
         const std::string live = RenderJson(f, {.program_version = "1", .snapshot = std::nullopt,
                                                 .texts = texts, .snapshot_path = AnsiCodePage::Utf8});

@@ -63,7 +63,7 @@ TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
 
 TEST(ReplayOsAndDisks, LinuxHostRecordsOnlyTheRelease) {
     Live live;
-    live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64"};
+    live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64", "debian", "12"};
     Machine m;
     record::RecordOsAndDisks(live.platform, m);
     auto os = MakeOsReplay(m);
