@@ -130,6 +130,17 @@ Planted Plant(snapshot::Machine m) {
         }
     }
 
+    // A machine that answers in its own terms holds its disks' serials among its answers.
+    if (m.json.answers) {
+        char n = '0';
+        for (platform::DiskAnswer& d : m.json.answers->disks) {
+            ++n;
+            if (!d.serial) continue;
+            d.serial = platform::MachineText{std::string("XX33UU") + n + n, platform::TextEncoding::Utf8};
+            p.secrets.push_back(d.serial->bytes);
+        }
+    }
+
     snapshot::CpuidDump dump;
     if (m.cpuid_txt) dump = snapshot::ParseCpuidDump(*m.cpuid_txt);
     // The serial leaf is asked only of processors whose highest standard leaf reaches it.
