@@ -134,10 +134,11 @@ while IFS=$'\t' read -r file text replacement note || [ -n "$file" ]; do
         counts[3]=$((counts[3] + 1))
         continue
     fi
-    if ! cmake --build "$build" -j"$jobs" >"$log/$n-build.log" 2>&1; then
+    # Neither reads the list: a test that reads its standard input would take the faults after this one.
+    if ! cmake --build "$build" -j"$jobs" </dev/null >"$log/$n-build.log" 2>&1; then
         echo "does not build $label"
         counts[2]=$((counts[2] + 1))
-    elif ctest --test-dir "$build" -j"$jobs" --timeout 120 >"$log/$n-tests.log" 2>&1; then
+    elif ctest --test-dir "$build" -j"$jobs" --timeout 120 </dev/null >"$log/$n-tests.log" 2>&1; then
         echo "SURVIVED       $label"
         survivors+=("$label")
         counts[1]=$((counts[1] + 1))
