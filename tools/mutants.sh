@@ -2,13 +2,15 @@
 # Plants faults one at a time in a scratch copy of the repository, builds it, runs the native suite
 # and says which faults no test noticed. Slow (a build per fault), so outside CI.
 #
-#   tools/mutants.sh [--list FILE] [--scratch DIR] [--jobs N] [--only TEXT]
+#   tools/mutants.sh [--list FILE] [--scratch DIR] [--jobs N] [--only TEXT] [--changed BASE]
 #
 # The list (default tools/mutants.list) holds one planted fault a line, fields separated by tabs:
 #   FILE <tab> EXACT TEXT <tab> REPLACEMENT [<tab> equivalent: WHY]
 # FILE is relative to the repository; the exact text must occur once in it. A fourth field starting
 # with "equivalent:" marks a fault that cannot change any output: it is listed, not run. Lines
-# starting with # and empty lines are comments. --only runs the lines containing TEXT.
+# starting with # and empty lines are comments. --only runs the lines containing TEXT; --changed runs
+# the faults whose FILE differs between the working tree and its merge base with BASE (a branch or
+# commit, e.g. main): the files a change touched, committed or not.
 # Each fault ends as "caught", "SURVIVED", "does not build" or "not found" (its text is not in the
 # file, once); the survivors are listed again at the end. The exit status is 1 when any survived or
 # any text was not found.
@@ -19,17 +21,39 @@ list="$repo/tools/mutants.list"
 scratch="${TMPDIR:-/tmp}/brindlewox-mutants"
 jobs=4
 only=""
+changed_base=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --list) list="$(realpath "$2")"; shift 2 ;;
         --scratch) scratch="$2"; shift 2 ;;
         --jobs) jobs="$2"; shift 2 ;;
         --only) only="$2"; shift 2 ;;
-        -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --changed) changed_base="$2"; shift 2 ;;
+        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "mutants.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
 done
 [ -r "$list" ] || { echo "mutants.sh: cannot read the list $list" >&2; exit 2; }
+
+# The files of the change, one a line, for --changed.
+changed_files=""
+if [ -n "$changed_base" ]; then
+    if ! merge_base="$(git -C "$repo" merge-base "$changed_base" HEAD 2>/dev/null)"; then
+        echo "mutants.sh: no merge base with '$changed_base'" >&2
+        exit 2
+    fi
+    changed_files="$(git -C "$repo" diff --name-only "$merge_base" --)"
+    selected=0
+    while IFS=$'\t' read -r file _; do
+        [ -z "$file" ] || [[ "$file" == \#* ]] && continue
+        grep -qxF -- "$file" <<<"$changed_files" && selected=$((selected + 1))
+    done <"$list"
+    if [ "$selected" -eq 0 ]; then
+        echo "no listed fault in the files changed since $changed_base (merge base ${merge_base:0:12})"
+        exit 0
+    fi
+    echo "$selected listed faults in the files changed since $changed_base (merge base ${merge_base:0:12})"
+fi
 
 # The copy sits beside a link to ../shared, as the repository does: the corpus tests read it there.
 copy="$scratch/repo"
@@ -99,6 +123,7 @@ for line in "${lines[@]}"; do
     [ -z "$file" ] && continue
     [[ "$file" == \#* ]] && continue
     if [ -n "$only" ] && [[ "$file	$text	$replacement" != *"$only"* ]]; then continue; fi
+    if [ -n "$changed_base" ] && ! grep -qxF -- "$file" <<<"$changed_files"; then continue; fi
     n=$((n + 1))
     label="$file: '$text' -> '$replacement'"
     if [[ "${note:-}" == equivalent:* ]]; then
@@ -114,10 +139,11 @@ for line in "${lines[@]}"; do
         counts[3]=$((counts[3] + 1))
         continue
     fi
-    if ! cmake --build "$build" -j"$jobs" >"$log/$n-build.log" 2>&1; then
+    # Neither reads the list: a test that reads its standard input would take the faults after this one.
+    if ! cmake --build "$build" -j"$jobs" </dev/null >"$log/$n-build.log" 2>&1; then
         echo "does not build $label"
         counts[2]=$((counts[2] + 1))
-    elif ctest --test-dir "$build" -j"$jobs" --timeout 120 >"$log/$n-tests.log" 2>&1; then
+    elif ctest --test-dir "$build" -j"$jobs" --timeout 120 </dev/null >"$log/$n-tests.log" 2>&1; then
         echo "SURVIVED       $label"
         survivors+=("$label")
         counts[1]=$((counts[1] + 1))

@@ -56,27 +56,27 @@ std::string TerminalText(std::string_view utf8) {
 // them, or as the terminal's text.
 enum class Printing { Text, Raw, RawToTerminal };
 
-bw::platform::OutputWritten Print(std::string_view text, Printing printing, bool russian) {
+bw::platform::OutputWritten Print(std::string_view text, Printing printing, bw::platform::AnsiCodePage code_page) {
     if (printing == Printing::Raw) return bw::platform::WriteRawBytes(text);
     if (printing == Printing::RawToTerminal)
-        return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, bw::report::ReportCodePage(russian)));
+        return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, code_page));
     return bw::platform::WriteConsoleText(
-        bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
+        bw::report::TerminalText(text, code_page, kLfLineBreaks));
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
 // UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. A copy asked for and
 // not done, whatever the reason, is a failure: the report is out, and one line says why.
-bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
+bool Copy(std::string_view report, bw::platform::AnsiCodePage code_page, std::uint32_t lcid) {
 #ifdef _WIN32
-    (void)russian;
+    (void)code_page;
     const auto desktop = bw::platform::MakeNativeDesktop();
     bw::report::TIntClipboard clipboard(*desktop, lcid);
     clipboard.SetText(report);
     return true;
 #else
     (void)lcid;
-    const std::string utf8 = bw::report::ClipboardUtf8(report, bw::report::ReportCodePage(russian));
+    const std::string utf8 = bw::report::ClipboardUtf8(report, code_page);
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
@@ -145,6 +145,12 @@ int Run(const Options& o, SaveState& save) {
     }
 
     const std::uint32_t lcid = platform.system.UserDefaultLcid();
+    // An English report's own words are ASCII, so its other bytes are the machine's texts: a
+    // recording of single-byte texts holds them in its locale's code page, whatever language was
+    // asked for.
+    const bool single_byte_recording = o.snapshot && recorded.json.version == 1;
+    const bw::platform::AnsiCodePage report_page =
+        single_byte_recording && !russian ? bw::report::LocaleCodePage(lcid) : bw::report::ReportCodePage(russian);
 
     std::string text;
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
@@ -169,7 +175,7 @@ int Run(const Options& o, SaveState& save) {
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
             // Raw bytes break lines as the report's do.
-            written = Print(o.raw ? bw::report::CrLfLineBreaks(piece) : std::string(piece), printing, russian);
+            written = Print(o.raw ? bw::report::CrLfLineBreaks(piece) : std::string(piece), printing, report_page);
             return static_cast<bool>(written);
         };
         if (o.output == Output::SmbiosList) {
@@ -182,9 +188,13 @@ int Run(const Options& o, SaveState& save) {
         // The clipboard's and --raw's bytes are the code page's; a terminal is given every character.
         const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
         bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
-        if (o.raw || o.copy) text = bw::report::RenderReport(facts, style);
+        // The UTF-8 rendering reads single-byte texts in the language's code page; a recording
+        // whose locale has another holds its texts in that one, so its bytes are read in it.
+        const bool recording_page = report_page != bw::report::ReportCodePage(russian);
+        if (o.raw || o.copy || recording_page) text = bw::report::RenderReport(facts, style);
         style.utf8 = true;
-        if (!o.raw) terminal_text = bw::report::RenderReport(facts, style);
+        if (!o.raw) terminal_text = recording_page ? bw::report::AnsiToUtf8(text, report_page)
+                                                   : bw::report::RenderReport(facts, style);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
@@ -193,13 +203,13 @@ int Run(const Options& o, SaveState& save) {
         return kExitFailure;
     }
     if (o.output == Output::Json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (o.raw && !listing) printed = static_cast<bool>(written = Print(text, printing, russian));
+    else if (o.raw && !listing) printed = static_cast<bool>(written = Print(text, printing, report_page));
     else if (!listing) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;
     }
-    if (o.copy && !Copy(text, russian, lcid)) return kExitFailure;
+    if (o.copy && !Copy(text, report_page, lcid)) return kExitFailure;
     return kExitDone;
 }
 

@@ -1,6 +1,7 @@
 # The console tool composes every golden machine to the kept bytes: each machine of
 # tests/data/golden is assembled into a snapshot directory (machine.json and the corpus files its
-# source.txt names) and run with --snapshot DIR --raw in both languages.
+# source.txt names, or its own where the path starts with ./) and run with --snapshot DIR --raw in
+# both languages.
 #   cmake -DTOOL=... -DGOLDEN=tests/data/golden -DCORPUS=../shared/corpus -DWORK=dir [-DRUNNER=wine] -P golden_reports.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(GLOB machines LIST_DIRECTORIES true RELATIVE "${GOLDEN}" "${GOLDEN}/*")
@@ -14,7 +15,9 @@ foreach(name IN LISTS machines)
   file(COPY "${GOLDEN}/${name}/machine.json" DESTINATION "${dir}")
   file(STRINGS "${GOLDEN}/${name}/source.txt" lines)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(smbios\\.bin|cpuid\\.txt) +(.+)$")
+    if(line MATCHES "^(smbios\\.bin|cpuid\\.txt) +\\./(.+)$")
+      file(COPY_FILE "${GOLDEN}/${name}/${CMAKE_MATCH_2}" "${dir}/${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^(smbios\\.bin|cpuid\\.txt) +(.+)$")
       file(COPY_FILE "${CORPUS}/${CMAKE_MATCH_2}" "${dir}/${CMAKE_MATCH_1}")
     endif()
   endforeach()

@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 
 using testing::GoldenMachines;
 const fs::path kGoldenDir = testing::GoldenDir();
-const fs::path kCorpusDir = testing::CorpusDir();
 
 std::string ReadBytes(const fs::path& file) { return testing::ReadFileBytes(file); }
 
@@ -42,8 +41,8 @@ snapshot::Machine LoadGolden(const std::string& name) {
     snapshot::Machine m;
     const fs::path json = kGoldenDir / name / "machine.json";
     m.json = snapshot::ParseMachineJson(ReadBytes(json), json.string());
-    for (const auto& [file, corpus_path] : testing::GoldenSources(name)) {
-        const std::string bytes = ReadBytes(kCorpusDir / corpus_path);
+    for (const auto& [file, path] : testing::GoldenSources(name)) {
+        const std::string bytes = ReadBytes(testing::GoldenSourceFile(name, path));
         if (file == "smbios.bin") m.smbios_bin = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         if (file == "cpuid.txt") m.cpuid_txt = bytes;
     }
@@ -128,6 +127,17 @@ Planted Plant(snapshot::Machine m) {
                 std::copy(field.begin(), field.end(), d.identify->begin() + 20);
                 p.secrets.push_back(serial);
             }
+        }
+    }
+
+    // A machine that answers in its own terms holds its disks' serials among its answers.
+    if (m.json.answers) {
+        char n = '0';
+        for (platform::DiskAnswer& d : m.json.answers->disks) {
+            ++n;
+            if (!d.serial) continue;
+            d.serial = platform::MachineText{std::string("XX33UU") + n + n, platform::TextEncoding::Utf8};
+            p.secrets.push_back(d.serial->bytes);
         }
     }
 

@@ -41,6 +41,41 @@ TEST(PciIds, NamesVendorAndDevice) {
     }
 }
 
+// Where the lookup stops: the vendor's block ends at the next vendor, the vendors at the classes,
+// the text at its last line whether or not a line break ends it; CR LF files read the same.
+TEST(PciIds, TheVendorsBlockAndTheTextEndWhereTheyShould) {
+    std::string crlf;
+    for (const char c : std::string_view(kPciIds)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        std::string ids;
+        unsigned vendor, device;
+        std::optional<std::string> name;
+    } cases[] = {
+        {kPciIds, 0x1002, 0x46a6, "Advanced Micro Devices, Inc. [AMD/ATI] device 46a6"},  // Intel's device
+        {crlf, 0x8086, 0x46a6, "Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]"},
+        {"8086  Intel Corporation\n\t7d55  Meteor Lake-P", 0x8086, 0x7d55, "Intel Corporation Meteor Lake-P"},
+        {"8086  Intel Corporation", 0x8086, 0x1234, "Intel Corporation device 1234"},
+        {"80\n8086  Intel Corporation\n\t\n\t46\n\t46a6  GT2\n", 0x8086, 0x46a6, "Intel Corporation GT2"},
+        {"C 03  Display controller\n8086  Intel Corporation\n", 0x8086, 0x46a6, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PciName(std::string_view(c.ids), c.vendor, c.device), c.name) << std::hex << c.vendor << ":" << c.device;
+}
+
+// A database over its size cap is passed over for the next file, unread.
+TEST(PciIds, ADatabaseOverItsCapIsPassedOver) {
+    testing::TempFolder folder{"bw-pci-ids"};
+    const fs::path big = folder.Path() / "big.ids", small = folder.Path() / "pci.ids";
+    std::ofstream(big, std::ios::binary) << kPciIds;
+    fs::resize_file(big, (std::uintmax_t{64} << 20) + 1);  // sparse: nothing of it is written
+    std::ofstream(small, std::ios::binary) << kPciIds;
+    PciIdsDatabase ids({big, small});
+    ASSERT_TRUE(ids.Text());
+    EXPECT_EQ(*ids.Text(), kPciIds);
+    PciIdsDatabase only_big({big});
+    EXPECT_FALSE(only_big.Text());
+}
+
 // The vendor's line is searched for, not walked to: an id that also stands as another vendor's
 // device, a vendor on the first line, and ids written in capitals (found by the walk) name the same.
 TEST(PciIds, TheVendorsLineWhereverItStands) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bw::report {
@@ -85,6 +87,30 @@ TEST(RenderJson, NumbersInTheReportsUnitsAndAbsentPiecesLeftOut) {
     EXPECT_FALSE(Has(json, "\"\""));  // no empty text anywhere
     EXPECT_TRUE(Has(json, "\"max_width_px\": 0,\n    \"max_height_px\": 0"));
     EXPECT_TRUE(Has(json, "\"wine\": false\n  }\n}\n"));
+}
+
+// Each level the machine states, and only those; no level stated, no caches object.
+TEST(RenderJson, CachesHoldTheLevelsStated) {
+    struct Case {
+        std::optional<std::int64_t> l1, l2, l3;
+        const char* caches;  // the object's members, or nullptr for no object
+    };
+    const Case cases[] = {
+        {.l1 = std::nullopt, .l2 = std::nullopt, .l3 = 8192, .caches = "\"l3_kb\": 8192\n"},
+        {.l1 = 64, .l2 = std::nullopt, .l3 = std::nullopt, .caches = "\"l1_kb\": 64\n"},
+        {.l1 = 64, .l2 = std::nullopt, .l3 = 8192, .caches = "\"l1_kb\": 64,\n      \"l3_kb\": 8192\n"},
+        {.l1 = 32, .l2 = 256, .l3 = 4096, .caches = "\"l1_kb\": 32,\n      \"l2_kb\": 256,\n      \"l3_kb\": 4096\n"},
+        {.l1 = std::nullopt, .l2 = std::nullopt, .l3 = std::nullopt, .caches = nullptr},
+    };
+    for (const Case& c : cases) {
+        ReportFacts f = FullMachine();
+        f.processor->l1_cache_kb = c.l1;
+        f.processor->l2_cache_kb = c.l2;
+        f.processor->l3_cache_kb = c.l3;
+        const std::string json = RenderJson(f, kLive);
+        if (c.caches == nullptr) EXPECT_FALSE(Has(json, "caches")) << json;
+        else EXPECT_TRUE(Has(json, std::string("\"caches\": {\n      ") + c.caches + "    }")) << json;
+    }
 }
 
 TEST(RenderJson, MemoryLimitBelowAGigabyteInMegabytes) {

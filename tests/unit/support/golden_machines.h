@@ -1,5 +1,6 @@
 // The golden machines of tests/data/golden, each a machine.json plus the corpus files its source.txt
-// names: one reading of them for the golden tests, the privacy filter's test and the benchmarks.
+// names (a path starting with ./ is a file of the machine's own folder): one reading of them for the
+// golden tests, the privacy filter's test and the benchmarks.
 // The including target defines BW_TEST_DATA_DIR and BW_SHARED_DIR.
 #pragma once
 #include <algorithm>
@@ -38,9 +39,14 @@ inline std::vector<std::string> GoldenMachines() {
 
 // One line of source.txt: the snapshot file and the corpus file that stands in for it.
 struct GoldenSource {
-    std::string file;         // "smbios.bin" or "cpuid.txt"
-    std::string corpus_path;  // below the corpus directory
+    std::string file;  // "smbios.bin" or "cpuid.txt"
+    std::string path;  // below the corpus directory, or ./NAME in the machine's folder
 };
+
+inline std::filesystem::path GoldenSourceFile(const std::string& machine, const std::string& path) {
+    if (path.starts_with("./")) return GoldenDir() / machine / path.substr(2);
+    return CorpusDir() / path;
+}
 
 inline std::vector<GoldenSource> GoldenSources(const std::string& machine) {
     std::vector<GoldenSource> sources;
@@ -50,7 +56,7 @@ inline std::vector<GoldenSource> GoldenSources(const std::string& machine) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         GoldenSource s;
-        fields >> s.file >> s.corpus_path;
+        fields >> s.file >> s.path;
         sources.push_back(std::move(s));
     }
     return sources;
@@ -63,13 +69,13 @@ inline std::vector<std::string> AssembleGoldenSnapshot(const std::string& machin
                                                        const std::string& cpuid_instead = {}) {
     std::vector<std::string> unknown;
     std::filesystem::copy_file(GoldenDir() / machine / "machine.json", dir / "machine.json");
-    for (auto [file, corpus_path] : GoldenSources(machine)) {
+    for (auto [file, path] : GoldenSources(machine)) {
         if (file != "smbios.bin" && file != "cpuid.txt") {
             unknown.push_back(file);
             continue;
         }
-        if (file == "cpuid.txt" && !cpuid_instead.empty()) corpus_path = cpuid_instead;
-        std::filesystem::copy_file(CorpusDir() / corpus_path, dir / file);
+        if (file == "cpuid.txt" && !cpuid_instead.empty()) path = cpuid_instead;
+        std::filesystem::copy_file(GoldenSourceFile(machine, path), dir / file);
     }
     if (!cpuid_instead.empty() && !std::filesystem::exists(dir / "cpuid.txt"))
         std::filesystem::copy_file(CorpusDir() / cpuid_instead, dir / "cpuid.txt");
