@@ -138,7 +138,11 @@ int Run(const Options& o) {
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
             .texts = utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
             .snapshot_path = kJsonTextsStayUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
-        text = bw::report::RenderJson(bw::report::GatherReport(platform), origin);
+        // Written as it is made: the document of a table of a million slots is far larger than the table.
+        printed = bw::report::WriteJson(platform, origin, [&](std::string_view piece) {
+            written = bw::platform::WriteConsoleText(piece);
+            return static_cast<bool>(written);
+        });
     } else if (listing) {
         // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
         // hundreds of megabytes. Only --copy keeps it whole.
@@ -162,8 +166,7 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (o.json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (!listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
+    if (!o.json && !listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bw::platform {
 
 // The drive numbers asked: 0 to kMaxDrives - 1.
 inline constexpr unsigned kMaxDrives = 16;
+// "\\.\PhysicalDrive<number>": how Windows names a drive.
+std::string WindowsDrivePath(unsigned number);
+
 // The size of an ATA IDENTIFY DEVICE answer.
 inline constexpr std::size_t kIdentifySize = 512;
 
@@ -31,6 +35,8 @@ public:
     // The 512 bytes of ATA IDENTIFY DEVICE of drive <number>, asked on a device opened for reading
     // and writing; empty when it cannot be opened that way or does not answer.
     virtual std::optional<std::vector<std::uint8_t>> Identify(unsigned number) = 0;
+    // The system's name of drive <number> (/dev/sda, \\.\PhysicalDrive0); empty where it has none.
+    virtual std::optional<std::string> DeviceName(unsigned number) = 0;
 };
 
 }  // namespace bw::platform

@@ -161,6 +161,7 @@ public:
         if (!identify) return std::nullopt;
         return MaskIdentify(*identify);
     }
+    std::optional<std::string> DeviceName(unsigned number) override { return inner_.DeviceName(number); }
 
 private:
     DiskAccess& inner_;

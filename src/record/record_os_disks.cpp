@@ -30,6 +30,8 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
         r.size = drive->Size();
         drive.reset();
         r.identify = live.disks.Identify(d);
+        // The Windows name follows from the number, and Windows recordings keep their form.
+        if (auto device = live.disks.DeviceName(d); device && *device != platform::WindowsDrivePath(d)) r.device = device;
         disks.push_back(std::move(r));
     }
     out.json.disks = std::move(disks);

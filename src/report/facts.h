@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "cpu/hypervisor.h"
+#include "platform/os_version.h"
 #include "osinfo/windows_version.h"
 #include "report/short_date.h"
 
@@ -148,6 +150,7 @@ struct DiskFacts {
     std::string product;
     std::optional<std::string> firmware;
     std::optional<std::string> serial;         // trimmed
+    std::optional<std::string> device;         // the system's name of the drive: /dev/sda, \\.\PhysicalDrive0
 };
 
 struct BatteryFacts {
@@ -181,6 +184,7 @@ struct LinuxSystemFacts {
     std::string pretty_name;  // os-release PRETTY_NAME, up to the first zero
     unsigned bits = 32;       // 64 for x86_64 and aarch64
     std::string kernel;       // uname release, up to the first zero
+    std::string machine;      // uname machine ("x86_64"), up to the first zero
 };
 
 struct OperatingSystemFacts {
@@ -188,8 +192,18 @@ struct OperatingSystemFacts {
     std::string windows_description;               // otherwise: the Windows version as named
     // The parts the description is made of; absent where the version cannot be read ("unknown").
     std::optional<osinfo::WindowsVersionParts> windows_parts;
+    std::optional<platform::VersionRecord> windows_record;  // the version query's answer, as given
+    std::optional<std::uint16_t> architecture_code;         // the native architecture (Windows)
     std::optional<CivilDate> install_date;         // full form, from the registry
     bool wine = false;                             // a Windows host that is Wine
+};
+
+// ---- What the machine counts, whatever the form --------------------------------------------------------
+
+struct MachineTotals {
+    std::uint32_t logical_processors = 0;  // as the operating system counts them
+    std::uint64_t memory_bytes = 0;        // the physical memory the operating system reports
+    std::optional<cpu::Hypervisor> hypervisor;  // where the processor says a hypervisor runs it
 };
 
 // ---- The whole report ---------------------------------------------------------------------------------
@@ -209,6 +223,7 @@ struct ReportFacts {
     std::optional<Processor9xFacts> processor_9x;
     BiosFacts bios;
     OperatingSystemFacts os;
+    MachineTotals totals;  // stated by no report line; the JSON's
 };
 
 }  // namespace bw::report

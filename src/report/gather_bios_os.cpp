@@ -117,13 +117,16 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
         const bool wide = release->machine == "x86_64" || release->machine == "aarch64";
         facts.linux_system = LinuxSystemFacts{.pretty_name = std::string(platform::UpToNul(release->pretty_name)),
                                               .bits = wide ? 64u : 32u,
-                                              .kernel = std::string(platform::UpToNul(release->kernel))};
+                                              .kernel = std::string(platform::UpToNul(release->kernel)),
+                                              .machine = std::string(platform::UpToNul(release->machine))};
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);
     // Read once: the naming may run the command interpreter.
     facts.windows_parts = osinfo::ReadWindowsVersion(os, registry);
     facts.windows_description = osinfo::WindowsDescription(facts.windows_parts, true);
+    facts.windows_record = os.Version();
+    facts.architecture_code = os.NativeArchitecture();
     return facts;
 }
 

@@ -113,17 +113,24 @@ std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform
     return facts;
 }
 
+void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each) {
+    if (!table.HasSystemSlotInfo()) return;
+    for (const auto& s : table.SystemSlotInfo()) {
+        std::optional<SlotFacts> slot;
+        try {
+            slot = Slot(s);
+        } catch (const std::exception&) {
+            // One slot that cannot be described leaves the others.
+        }
+        if (slot) each(*slot);
+    }
+}
+
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     std::vector<SlotFacts> slots;
     if (!table.HasSystemSlotInfo()) return slots;
     slots.reserve(table.SystemSlotInfo().size());  // a table may hold a million: no copy at each doubling
-    for (const auto& s : table.SystemSlotInfo()) {
-        try {
-            slots.push_back(Slot(s));
-        } catch (const std::exception&) {
-            // One slot that cannot be described leaves the others.
-        }
-    }
+    GatherSlots(table, [&](const SlotFacts& slot) { slots.push_back(slot); });
     return slots;
 }
 
@@ -134,6 +141,7 @@ std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         probes::GetDiskIdentify(access, records, i);
         disks.push_back(GatherDisk(records[i]));
+        disks.back().device = access.DeviceName(records[i].drive);
     }
     return disks;
 }

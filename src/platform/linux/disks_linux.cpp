@@ -169,6 +169,10 @@ public:
         if (auto answer = AtaIdentify((dev_ / names_[number]).string())) return answer;
         return AtaPageIdentify(block_ / names_[number] / "device");
     }
+    std::optional<std::string> DeviceName(unsigned number) override {
+        if (number >= names_.size()) return std::nullopt;
+        return "/dev/" + names_[number];
+    }
 
 private:
     const fs::path block_, dev_;

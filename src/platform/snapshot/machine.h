@@ -27,6 +27,7 @@ struct DiskRecord {
     std::optional<StorageDescriptorTexts> descriptor;  // empty = the storage query failed
     std::optional<std::int64_t> size;                  // empty = the geometry query failed
     std::optional<std::vector<std::uint8_t>> identify; // 512 bytes; empty = no IDENTIFY answer
+    std::optional<std::string> device;                 // the system's name of the drive (Linux recordings)
 };
 
 struct OsRecord {

@@ -423,7 +423,7 @@ platform::ProcessorTopology ReadProcessorTopology(const JsonReader& r, const Nod
 }
 
 DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
-    r.RequireObject(node, {"drive", "descriptor", "size", "identify"});
+    r.RequireObject(node, {"drive", "descriptor", "size", "identify", "device"});
     DiskRecord disk;
     const auto drive = r.Find(node, "drive");
     if (!drive) r.Fail(node, "missing field \"drive\"");
@@ -441,6 +441,7 @@ DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
     if (auto n = r.Find(node, "size"))
         disk.size = r.Signed(*n, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
     if (auto n = r.Find(node, "identify")) disk.identify = r.HexBytes(*n, kIdentifyBytes);
+    if (auto n = r.Find(node, "device")) disk.device = r.Bytes(*n);
     return disk;
 }
 
@@ -737,6 +738,7 @@ std::string MachineJsonText(const MachineJson& m) {
                 throw SnapshotError("drive " + std::to_string(d.drive) + ": IDENTIFY answer is not " +
                                     std::to_string(kIdentifyBytes) + " bytes long");
             disk["identify"] = d.identify ? ordered_json(HexOf(*d.identify)) : ordered_json(nullptr);
+            if (d.device) disk["device"] = Text(*d.device);
             disks.push_back(disk);
         }
         root["disks"] = disks;

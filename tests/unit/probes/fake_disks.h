@@ -31,6 +31,9 @@ public:
         auto it = drives.find(number);
         return it == drives.end() ? std::nullopt : it->second.identify;
     }
+    std::optional<std::string> DeviceName(unsigned number) override {
+        return drives.contains(number) ? std::optional(platform::WindowsDrivePath(number)) : std::nullopt;
+    }
 
 private:
     struct Opened : platform::PhysicalDrive {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace bw::report {
@@ -11,8 +13,6 @@ using platform::AnsiCodePage;
 
 const JsonOrigin kLive{.program_version = "9.8.7", .snapshot = std::nullopt,
                        .texts = AnsiCodePage::Windows1252, .snapshot_path = AnsiCodePage::Utf8};
-
-bool Has(const std::string& json, const std::string& piece) { return json.find(piece) != std::string::npos; }
 
 ReportFacts FullMachine() {
     ReportFacts f;
@@ -42,101 +42,130 @@ ReportFacts FullMachine() {
     f.video = VideoFacts{.adapter = "Basic", .memory_mb = std::nullopt, .max_width = 0, .max_height = 0};
     f.disks = {
         {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = "SMALL",
-         .firmware = std::nullopt, .serial = std::nullopt},
+         .firmware = std::nullopt, .serial = std::nullopt, .device = std::nullopt},
         {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = "ATA", .product = "BIG",
-         .firmware = "1.0", .serial = "X"},
-        {.size_bytes = 0, .buffer_bytes = std::nullopt, .vendor = std::nullopt, .product = "",
-         .firmware = std::nullopt, .serial = "Y"},  // a drive that names nothing
+         .firmware = "1.0", .serial = "X", .device = std::nullopt},
+        {.size_bytes = -1, .buffer_bytes = 512, .vendor = std::nullopt, .product = "",
+         .firmware = std::nullopt, .serial = "Y", .device = std::nullopt},  // a drive that names nothing, its size no size
     };
+    f.disks[0].device = "/dev/sda";
     f.bios.bios_key = BiosFacts::BiosKey{.vendor = "Acme BIOS", .version = "1.07", .release_date = std::nullopt};
     f.os.windows_description = "Windows 10 Pro 64-bit  10.0.19045";
+    f.os.windows_parts = osinfo::WindowsVersionParts{.name = "Windows 10 Pro 64-bit", .version = "10.0.19045.3803",
+                                                     .service_pack = ""};
+    f.os.windows_record = platform::VersionRecord{.platform_id = 2, .extended = true, .major = 6, .minor = 2,
+                                                  .build = 9200, .service_pack = "", .suite_mask = 0, .product_type = 1};
+    f.os.architecture_code = 9;
     f.os.install_date = CivilDate{2011, 3, 13};
+    f.totals = MachineTotals{.logical_processors = 40, .memory_bytes = 25'273'384'960, .hypervisor = std::nullopt};
     return f;
 }
 
-TEST(RenderJson, NumbersInTheReportsUnitsAndAbsentPiecesLeftOut) {
-    const std::string json = RenderJson(FullMachine(), kLive);
-    // The disk and buffer units switch where the report's do.
-    EXPECT_TRUE(Has(json, "\"size_mb\": 9999,")) << json;
-    EXPECT_TRUE(Has(json, "\"buffer_kb\": 512,"));
-    EXPECT_TRUE(Has(json, "\"size_gb\": 10,"));
-    EXPECT_TRUE(Has(json, "\"buffer_mb\": 16,"));
-    EXPECT_TRUE(Has(json, "\"max_capacity_gb\": 64,"));
-    EXPECT_TRUE(Has(json, "\"install_date\": \"2011-03-13\""));
-    EXPECT_TRUE(Has(json, "\"caches\": {\n      \"l2_kb\": 1024\n    }"));
+nlohmann::json Parsed(const ReportFacts& facts, const JsonOrigin& origin = kLive) {
+    return nlohmann::json::parse(RenderJson(facts, origin));
+}
+
+// Every text of the document: none empty, none with a blank at an end or two together.
+void ExpectNoBlankTexts(const nlohmann::json& node, const std::string& where = "") {
+    if (node.is_string()) {
+        const auto& t = node.get_ref<const std::string&>();
+        EXPECT_FALSE(t.empty() || t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string::npos)
+            << where << ": \"" << t << '"';
+    }
+    if (node.is_structured())
+        for (const auto& [key, value] : node.items()) ExpectNoBlankTexts(value, where + "/" + key);
+}
+
+TEST(RenderJson, EveryQuantityExactInOneUnitWhateverItsSize) {
+    const nlohmann::json j = Parsed(FullMachine());
+    EXPECT_EQ(j["version"], 2);
+    // Disk sizes on both sides of where the report switches units, buffers likewise.
+    EXPECT_EQ(j["disks"][0], nlohmann::json::parse(R"j({"device": "/dev/sda", "size_bytes": 9999999999,
+                                                      "buffer_bytes": 524288, "model": "SMALL"})j")) << j.dump(2);
+    EXPECT_EQ(j["disks"][1]["size_bytes"], 10'000'000'000);
+    EXPECT_EQ(j["disks"][1]["buffer_bytes"], 16 << 20);
+    // A 512-byte buffer is 512, and a negative size is left out.
+    EXPECT_EQ(j["disks"][2], nlohmann::json::parse(R"j({"buffer_bytes": 512, "serial": "Y"})j"));
+    EXPECT_EQ(j["memory"]["total_bytes"], 25'273'384'960);
+    EXPECT_EQ(j["memory"]["max_capacity_bytes"], 64ULL << 30);
+    EXPECT_EQ(j["memory"]["modules"][0]["size_bytes"], 16384ULL << 20);
+    EXPECT_EQ(j["memory"]["modules"][1], nlohmann::json::parse(R"j({"locator": "A2", "size_bytes": 134217728, "maker": "Old"})j"));
+    EXPECT_EQ(j["processors"], nlohmann::json::parse(R"j({"logical_processors": 40, "packages": 2, "name": "Acme CPU",
+        "speed_mhz": 2200, "cores_per_package": 10, "cores_enabled_per_package": 10, "threads_per_package": 20,
+        "caches": {"l2_bytes": 1048576}})j"));
+    for (const char* key : {"size_mb", "size_gb", "buffer_kb", "buffer_mb", "max_capacity_gb", "total_mb", "l2_kb"})
+        EXPECT_EQ(RenderJson(FullMachine(), kLive).find(key), std::string::npos) << key;
     // A blank version, an empty board version, no serial, no video memory: absent, not "" or 0.
-    EXPECT_FALSE(Has(json, "model_version"));
-    EXPECT_FALSE(Has(json, "\"version\": \"\""));
-    EXPECT_FALSE(Has(json, "memory_mb"));
-    EXPECT_FALSE(Has(json, "l1_kb"));
-    EXPECT_FALSE(Has(json, "slots"));
-    EXPECT_FALSE(Has(json, "battery"));
-    EXPECT_FALSE(Has(json, "snapshot"));
-    EXPECT_TRUE(Has(json, "\"maker\": \"Acme\",")) << "trimmed";
-    // A small module has neither speed, width nor serial; a large one without a speed has no speed.
-    EXPECT_TRUE(Has(json, "{\n        \"locator\": \"A2\",\n        \"size_mb\": 128,\n        \"maker\": \"Old\"\n      }"));
-    EXPECT_TRUE(Has(json, "\"size_mb\": 16384,\n        \"data_width_bits\": 64,"));
-    EXPECT_TRUE(Has(json, "{\n      \"size_mb\": 0,\n      \"serial\": \"Y\"\n    }"));
-    EXPECT_FALSE(Has(json, "\"\""));  // no empty text anywhere
-    EXPECT_TRUE(Has(json, "\"max_width_px\": 0,\n    \"max_height_px\": 0"));
-    EXPECT_TRUE(Has(json, "\"wine\": false\n  }\n}\n"));
+    EXPECT_FALSE(j["computer"].contains("model_version"));
+    EXPECT_FALSE(j["board"].contains("version"));
+    EXPECT_FALSE(j["video"].contains("memory_bytes"));
+    EXPECT_FALSE(j.contains("slots") || j.contains("battery") || j.contains("snapshot") || j.contains("virtualization"));
+    EXPECT_EQ(j["board"]["maker"], "Acme") << "trimmed";
+    ExpectNoBlankTexts(j);
 }
 
-TEST(RenderJson, MemoryLimitBelowAGigabyteInMegabytes) {
-    ReportFacts f = FullMachine();
-    f.computer->capacity->max_capacity_kb = 512u << 10;
-    f.computer->memory_slots = MemorySlotsFacts{.slots = 4, .max_module_mb = 256};
-    const std::string json = RenderJson(f, kLive);
-    EXPECT_TRUE(Has(json, "\"slots\": 4,\n    \"max_module_mb\": 256,\n    \"max_capacity_mb\": 512,")) << json;
-    EXPECT_FALSE(Has(json, "max_capacity_gb"));
+TEST(RenderJson, TheOperatingSystemInItsParts) {
+    ReportFacts windows = FullMachine();
+    EXPECT_EQ(Parsed(windows)["os"], nlohmann::json::parse(R"j({"family": "Windows NT", "name": "Windows 10 Pro",
+        "version": "10.0.19045.3803", "build": 19045, "architecture": "x64", "install_date": "2011-03-13", "wine": false})j"));
+
+    // A version without a build number takes the query's; a service pack stands apart.
+    windows.os.windows_parts = osinfo::WindowsVersionParts{.name = "Windows XP Professional", .version = "5.1",
+                                                           .service_pack = "Service Pack 3 "};
+    windows.os.windows_record->build = 2600;
+    windows.os.architecture_code = 0;
+    const nlohmann::json xp = Parsed(windows)["os"];
+    EXPECT_EQ(xp["build"], 2600);
+    EXPECT_EQ(xp["service_pack"], "Service Pack 3");
+    EXPECT_EQ(xp["architecture"], "x86");
+
+    ReportFacts linux_host;
+    linux_host.form = ReportForm::Full;
+    linux_host.os.linux_system = LinuxSystemFacts{.pretty_name = "Debian GNU/Linux 12 (bookworm)", .bits = 64,
+                                                  .kernel = "6.1.0-18-amd64", .machine = "x86_64"};
+    EXPECT_EQ(Parsed(linux_host)["os"], nlohmann::json::parse(R"j({"family": "Linux",
+        "name": "Debian GNU/Linux 12 (bookworm)", "architecture": "x86_64", "kernel": "6.1.0-18-amd64", "wine": false})j"));
 }
 
-TEST(RenderJson, BoardAndLimitsOnlyWithAProcessorStructure) {
-    ReportFacts f = FullMachine();
-    f.computer->socket.reset();
-    f.computer->board.reset();
-    f.computer->capacity.reset();
-    const std::string json = RenderJson(f, kLive);
-    EXPECT_FALSE(Has(json, "\"board\"")) << json;
-    EXPECT_FALSE(Has(json, "max_capacity"));
+TEST(RenderJson, TotalsAndTheHypervisorWhateverTheForm) {
+    ReportFacts f;
+    f.form = ReportForm::Win9x;
+    f.processor_9x = Processor9xFacts{.logical_processors = 2, .hyper_threading = true, .name = "P",
+                                      .speed_mhz = 2400, .family = 15, .model = 2, .stepping = 7};
+    f.os.windows_record = platform::VersionRecord{.platform_id = 1, .extended = false, .major = 4, .minor = 10,
+                                                  .build = 2222, .service_pack = "", .suite_mask = 0, .product_type = 0};
+    f.totals = MachineTotals{.logical_processors = 2, .memory_bytes = 134'217'728,
+                             .hypervisor = cpu::Hypervisor{.vendor_id = "KVMKVMKVM", .name = "KVM"}};
+    const nlohmann::json j = Parsed(f);
+    EXPECT_EQ(j["processors"], nlohmann::json::parse(R"j({"logical_processors": 2, "name": "P", "hyper_threading": true,
+        "speed_mhz": 2400, "family": 15, "model": 2, "stepping": 7})j"));
+    EXPECT_EQ(j["memory"], nlohmann::json::parse(R"j({"total_bytes": 134217728})j"));
+    EXPECT_EQ(j["os"]["family"], "Windows 9x");
+    EXPECT_EQ(j["virtualization"], nlohmann::json::parse(R"j({"hypervisor": "KVM", "vendor_id": "KVMKVMKVM"})j"));
+
+    f.totals.hypervisor = cpu::Hypervisor{.vendor_id = "NewVisor", .name = ""};
+    EXPECT_EQ(Parsed(f)["virtualization"], nlohmann::json::parse(R"j({"vendor_id": "NewVisor"})j"));
 }
 
 TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     ReportFacts f;
     f.computer_name = "\xCA\xCE\xCC\xCF";  // КОМП in Windows-1251
-    f.os.windows_description = "unknown";
     const JsonOrigin from_snapshot{.program_version = "1", .snapshot = "/srv/\xD0\xBF\xD0\xBA",  // UTF-8 "пк"
                                    .texts = AnsiCodePage::Windows1251, .snapshot_path = AnsiCodePage::Utf8};
-    const std::string json = RenderJson(f, from_snapshot);
-    EXPECT_TRUE(Has(json, "\"source\": \"snapshot\",\n  \"snapshot\": \"/srv/\xD0\xBF\xD0\xBA\",")) << json;
-    EXPECT_TRUE(Has(json, "\"name\": \"\xD0\x9A\xD0\x9E\xD0\x9C\xD0\x9F\""));
+    const nlohmann::json j = Parsed(f, from_snapshot);
+    EXPECT_EQ(j["source"], "snapshot");
+    EXPECT_EQ(j["snapshot"], "/srv/\xD0\xBF\xD0\xBA");
+    EXPECT_EQ(j["computer"]["name"], "\xD0\x9A\xD0\x9E\xD0\x9C\xD0\x9F");
 
     // Linux keeps the system's UTF-8.
     f.computer_name = "\xD0\xBF\xD0\xBA";
-    f.os.linux_system = LinuxSystemFacts{.pretty_name = "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", .bits = 64, .kernel = "6.1.0"};
-    const std::string live = RenderJson(f, {.program_version = "1", .snapshot = std::nullopt,
-                                            .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
-    EXPECT_TRUE(Has(live, "\"source\": \"live\",\n  \"computer\": {\n    \"name\": \"\xD0\xBF\xD0\xBA\"")) << live;
-    EXPECT_TRUE(Has(live, "\"name\": \"\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12 64-bit\",\n    \"version\": \"6.1.0\","));
-}
-
-TEST(RenderJson, Windows9xProcessorCountedOnlyWhereTheListingCountsIt) {
-    struct Case {
-        std::uint32_t logical;
-        bool ht;
-        bool counted;
-    };
-    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{2, false, true}, Case{4, true, true}}) {
-        ReportFacts f;
-        f.computer_name = "P4";
-        f.form = ReportForm::Win9x;
-        f.processor_9x = Processor9xFacts{.logical_processors = c.logical, .hyper_threading = c.ht, .name = "P",
-                                          .speed_mhz = 2400, .family = 15, .model = 2, .stepping = 7};
-        const std::string json = RenderJson(f, kLive);
-        EXPECT_EQ(Has(json, "\"logical_processors\": " + std::to_string(c.logical)), c.counted) << json;
-        EXPECT_TRUE(Has(json, std::string("\"hyper_threading\": ") + (c.ht ? "true" : "false")));
-        EXPECT_TRUE(Has(json, "\"speed_mhz\": 2400,\n    \"family\": 15,\n    \"model\": 2,\n    \"stepping\": 7"));
-    }
+    f.os.linux_system = LinuxSystemFacts{.pretty_name = "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", .bits = 64,
+                                         .kernel = "6.1.0", .machine = "x86_64"};
+    const nlohmann::json live = Parsed(f, {.program_version = "1", .snapshot = std::nullopt,
+                                           .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
+    EXPECT_EQ(live["source"], "live");
+    EXPECT_EQ(live["computer"]["name"], "\xD0\xBF\xD0\xBA");
+    EXPECT_EQ(live["os"]["name"], "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12");
 }
 
 TEST(LocaleCodePage, RussianLocaleOnly) {

@@ -362,7 +362,7 @@ TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
     EXPECT_THROW(MachineJsonText(odd_type), SnapshotError);
 
     MachineJson short_identify;
-    short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10)}};
+    short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10), std::nullopt}};
     EXPECT_THROW(MachineJsonText(short_identify), SnapshotError);
 
     // A DWORD of other than four bytes, and a ROM address past the first megabyte; the last
