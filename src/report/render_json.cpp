@@ -182,7 +182,8 @@ void WriteBattery(JsonWriter& w, const BatteryFacts& b) {
 
 void WriteLines(JsonWriter& w, const std::vector<std::string>& lines) {
     w.OpenArray("lines");
-    for (const std::string& line : lines) w.Text({}, line);
+    for (const std::string& line : lines)
+        if (const std::string t = CollapseSpaces(Trim(line)); !t.empty()) w.Text({}, t);
     w.Close();
 }
 
