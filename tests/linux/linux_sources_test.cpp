@@ -288,6 +288,11 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("USB STICK"), std::string::npos) << report;
+    // Each drive by its device, in the same order.
+    const std::vector<std::string> devices{"/dev/mmcblk0", "/dev/nvme0n1", "/dev/sda", "/dev/sdb",
+                                           "/dev/sdc",     "/dev/vda",     "/dev/vdb"};
+    for (unsigned i = 0; i < devices.size(); ++i) EXPECT_EQ(holder->Get().disks.DeviceName(i), devices[i]) << i;
+    EXPECT_FALSE(holder->Get().disks.DeviceName(static_cast<unsigned>(devices.size())));
 }
 
 // Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/disks.h"
@@ -18,6 +19,7 @@ struct FakeDrive {
 class FakeDisks : public platform::DiskAccess {
 public:
     std::map<unsigned, FakeDrive> drives;
+    std::map<unsigned, std::string> devices;  // a drive without one is named as on Windows
     std::vector<unsigned> opened, identified;
 
     std::unique_ptr<platform::PhysicalDrive> Open(unsigned number) override {
@@ -32,7 +34,9 @@ public:
         return it == drives.end() ? std::nullopt : it->second.identify;
     }
     std::optional<std::string> DeviceName(unsigned number) override {
-        return drives.contains(number) ? std::optional(platform::WindowsDrivePath(number)) : std::nullopt;
+        if (!drives.contains(number)) return std::nullopt;
+        const auto named = devices.find(number);
+        return named != devices.end() ? named->second : platform::WindowsDrivePath(number);
     }
 
 private:
