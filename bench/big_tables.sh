@@ -40,7 +40,7 @@ bench_pairs "$work/times.json"
 echo
 echo "peak resident memory (the largest of three runs) and its ratio to the table (goal: at most 3x)"
 for t in "${tools[@]}"; do
-    for mode in "--raw" "" "--smbios-list --raw" "--smbios-list" "--cpu --raw"; do
+    for mode in "--raw" "" "--smbios-list --raw" "--smbios-list" "--cpu --raw" "--json"; do
         best=0
         for _ in 1 2 3; do
             kib="$(/usr/bin/time -f %M "$t" --snapshot "$snap" $mode 2>&1 >/dev/null | tail -1)"
