@@ -1,7 +1,8 @@
 # What a user gets: install rules and the packages.
 #   Linux:   cmake --install puts the console tool in bin/, its man page in share/man/man1/, the
-#            changelog and licence in share/doc/brindlewox/, the bash completion and the lintian
-#            override under share/; cpack -G DEB builds brindlewox_<version>_<arch>.deb.
+#            changelog, licence, schema and fact file in share/doc/brindlewox/, the bash completion
+#            under share/; cpack -G DEB builds brindlewox_<version>_<arch>.deb, which also holds the
+#            lintian override.
 #   Windows: cpack -G ZIP builds brindlewox-<version>-win32.zip with both programs, a read-me in
 #            CR LF text and the licence.
 # The programs are stripped at link time (Release), before the Windows checksum stamp, so CPack
@@ -35,14 +36,27 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   find_program(BW_GZIP gzip REQUIRED)
-  # The man page with the version filled in, compressed as Debian keeps man pages.
+  # The man page with the version filled in; installed compressed, as Debian keeps man pages.
   configure_file(${PROJECT_SOURCE_DIR}/docs/brindlewox.1 ${package_dir}/brindlewox.1 @ONLY)
-  set(man_page ${package_dir}/brindlewox.1.gz)
-  add_custom_command(OUTPUT ${man_page}
-    COMMAND sh -c "'${BW_GZIP}' -9nc \"$1\" > \"$2\"" sh ${package_dir}/brindlewox.1 ${man_page}
-    DEPENDS ${package_dir}/brindlewox.1
-    COMMENT "Compressing the man page" VERBATIM)
-  add_custom_target(bw_man_page ALL DEPENDS ${man_page})
+
+  # bw_install_prefixed(SOURCE DESTINATION GZIP|PLAIN PERMISSION...) — SOURCE names the package's
+  # paths; installed with them rewritten for the prefix of the install (cmake/install-prefixed.cmake).
+  function(bw_install_prefixed source destination compress)
+    get_filename_component(name "${source}" NAME)
+    set(gzip "")
+    if(compress STREQUAL GZIP)
+      set(gzip "${BW_GZIP}")
+    endif()
+    install(CODE "
+      set(BW_SOURCE \"${source}\")
+      set(BW_STAGED \"${package_dir}/installed/${name}\")
+      set(BW_DESTINATION \"${destination}\")
+      set(BW_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+      set(BW_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+      set(BW_GZIP \"${gzip}\")
+      set(BW_PERMISSIONS ${ARGN})
+      include(\"${PROJECT_SOURCE_DIR}/cmake/install-prefixed.cmake\")")
+  endfunction()
 
   # The changelog as Debian keeps a native package's, compressed; its newest entry is the version
   # built, so a version raised without an entry stops the configuration here.
@@ -61,16 +75,16 @@ else()
   add_custom_target(bw_changelog ALL DEPENDS ${changelog})
 
   install(TARGETS brindlewox RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  bw_install_prefixed(${package_dir}/brindlewox.1 ${CMAKE_INSTALL_MANDIR}/man1 GZIP
+                      OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME brindlewox)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME brindlewox)
   # The schema of --json, and the Ansible local-facts script the operator copies to /etc/ansible/facts.d/.
   install(FILES ${PROJECT_SOURCE_DIR}/docs/report.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(PROGRAMS ${PROJECT_SOURCE_DIR}/contrib/ansible/brindlewox.fact DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  bw_install_prefixed(${PROJECT_SOURCE_DIR}/contrib/ansible/brindlewox.fact ${CMAKE_INSTALL_DOCDIR}/examples PLAIN
+                      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -84,6 +98,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pci.ids")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wl-clipboard | xclip | xsel")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # Why the program is static, for lintian: in the package only.
+  set(CPACK_BW_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb-only-files.cmake)
 endif()
 
 include(CPack)

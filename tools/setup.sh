@@ -30,7 +30,27 @@ bw_ensure_packages() {
     bw_say "installing: $missing (log: $bw_apt_log)"
     export DEBIAN_FRONTEND=noninteractive
     # shellcheck disable=SC2086
-    bw_quiet "$bw_apt_log" bash -c "apt-get update -q && apt-get install -y -q $missing"
+    bw_quiet "$bw_apt_log" bw_apt_install $missing
+}
+
+bw_apt_install() { bw_apt_get update -q && bw_apt_get install -y -q "$@"; }
+
+# bw_apt_get ARGS... — apt-get that waits for another package manager to finish instead of failing
+# on its lock (a lock is never removed: its holder may be writing the package database).
+bw_apt_wait=600
+bw_apt_get() {
+    local waited=0 out rc
+    while :; do
+        out="$(apt-get -o DPkg::Lock::Timeout="$bw_apt_wait" "$@" 2>&1)"
+        rc=$?
+        printf '%s\n' "$out"
+        # apt-get update takes the package lists' lock without waiting for it, so it is retried here.
+        if [ $rc -eq 0 ] || ! grep -q 'Could not get lock' <<<"$out" || [ $waited -ge $bw_apt_wait ]; then
+            return $rc
+        fi
+        sleep 5
+        waited=$((waited + 5))
+    done
 }
 
 bw_ensure_i386() {
@@ -38,8 +58,7 @@ bw_ensure_i386() {
         bw_say "adding the i386 architecture (log: build/logs/apt-i386.log)"
         dpkg --add-architecture i386
         # The next install must see the i386 package lists.
-        rm -f /var/lib/apt/lists/lock
-        bw_quiet build/logs/apt-i386.log apt-get update -q
+        bw_quiet build/logs/apt-i386.log bw_apt_get update -q
     fi
 }
 

@@ -24,6 +24,7 @@
 namespace {
 
 using bw::app::Options;
+using bw::app::Output;
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
@@ -79,8 +80,10 @@ int Run(const Options& o) {
     bool russian = false;
     if (o.snapshot) {
         // A listing alone reads only its own part of the machine.
-        const bool whole = o.save_snapshot || !(o.cpu || o.smbios_list);
-        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {}, {.table = whole || o.smbios_list, .processor = whole || o.cpu});
+        const bool whole = o.save_snapshot || o.output == Output::Report || o.output == Output::Json;
+        recorded = bw::snapshot::ReadSnapshot(*o.snapshot, {},
+                                              {.table = whole || o.output == Output::SmbiosList,
+                                               .processor = whole || o.output == Output::Cpu});
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
@@ -90,11 +93,12 @@ int Run(const Options& o) {
         // locale's code page, whatever the language.
         const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
         russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
-        const bool utf8 = kJsonTextsStayUtf8 && o.json && !o.save_snapshot;
+        const bool json = o.output == Output::Json;
+        const bool utf8 = kJsonTextsStayUtf8 && json && !o.save_snapshot;
         const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
         holder = bw::platform::MakeNativePlatform(
             {.text_code_page = utf8 ? bw::platform::AnsiCodePage::Utf8
-                                    : bw::report::ReportCodePage(o.json ? locale_russian : russian)});
+                                    : bw::report::ReportCodePage(json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -129,8 +133,8 @@ int Run(const Options& o) {
     std::string text;
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
-    const bool listing = o.smbios_list || o.cpu;
-    if (o.json) {
+    const bool listing = o.output == Output::SmbiosList || o.output == Output::Cpu;
+    if (o.output == Output::Json) {
         const bool utf8 = kJsonTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
         const bw::report::JsonOrigin origin{
@@ -148,10 +152,11 @@ int Run(const Options& o) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            written = Print(piece, o.raw, russian);
+            // Raw bytes break lines as the report's do.
+            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, false, russian);
             return static_cast<bool>(written);
         };
-        if (o.smbios_list) {
+        if (o.output == Output::SmbiosList) {
             const bw::report::ListingEnd end = bw::report::SmbiosListing(platform, emit);
             no_table = end == bw::report::ListingEnd::NoTable;
             printed = end != bw::report::ListingEnd::Refused;
@@ -166,7 +171,7 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (!o.json && !listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
+    if (o.output != Output::Json && !listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

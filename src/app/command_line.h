@@ -10,16 +10,20 @@
 
 namespace bw::app {
 
+// What the run prints: the report, or one thing in its place. In the order their options are named
+// when two are given.
+enum class Output { Report, Json, Cpu, SmbiosList };
+
 struct Options {
     std::optional<bool> russian;
     std::optional<std::string> snapshot, save_snapshot;
+    Output output = Output::Report;
     std::optional<std::uint32_t> cpu_index;  // --cpu=N, checked against the machine's processors later
-    bool raw = false, copy = false, private_mode = false, smbios_list = false, cpu = false, json = false,
-         help = false, version = false;
+    bool raw = false, copy = false, private_mode = false, help = false, version = false;
 };
 
 // The options, or the first thing wrong with the command line (the reading stops there). Every
-// option may be given once; an option and its short form are one option.
+// option may be given once; an option and its short form are one option; "--" ends the options.
 base::Parsed<Options> ParseCommandLine(const std::vector<std::string_view>& args);
 
 // --help: names this program and its own rule for the report language.

@@ -6,7 +6,7 @@ namespace bw::platform {
 namespace {
 
 struct LocaleRow {
-    std::string_view posix;  // language_TERRITORY
+    std::string_view posix;  // language_TERRITORY, or a bare language for every territory of it
     std::uint32_t lcid;
     std::string_view short_date, decimal, thousand;
 };
@@ -14,7 +14,7 @@ struct LocaleRow {
 // Separators as the system's ANSI code page holds them; "\xA0" is the no-break space.
 constexpr std::array kLocales{
     LocaleRow{"en_US", 0x0409, "M/d/yyyy", ".", ","},
-    LocaleRow{"ru_RU", 0x0419, "dd.MM.yyyy", ",", "\xA0"},
+    LocaleRow{"ru", 0x0419, "dd.MM.yyyy", ",", "\xA0"},  // any Russian locale reads as Russia's
     LocaleRow{"en_GB", 0x0809, "dd/MM/yyyy", ".", ","},
     LocaleRow{"en_CA", 0x1009, "dd/MM/yyyy", ".", ","},
     LocaleRow{"en_AU", 0x0C09, "d/MM/yyyy", ".", ","},
@@ -55,8 +55,9 @@ std::uint32_t LcidOfPosixLocale(std::string_view name) {
     // language[_territory][.codeset][@modifier]: the identifier depends on the first two only.
     const auto end = name.find_first_of(".@");
     const std::string_view base = name.substr(0, end);
+    const std::string_view language = base.substr(0, base.find('_'));
     for (const LocaleRow& row : kLocales) {
-        if (row.posix == base) return row.lcid;
+        if (row.posix == base || row.posix == language) return row.lcid;
     }
     return 0x0409;
 }

@@ -1,5 +1,6 @@
 #include "report/console_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -111,6 +112,20 @@ std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool l
     const std::string_view line_break = lf_line_breaks ? "\n" : "\r\n";
     if (out.size() < line_break.size() || out.compare(out.size() - line_break.size(), line_break.size(), line_break) != 0)
         out += line_break;
+    return out;
+}
+
+std::string CrLfLineBreaks(std::string_view listing) {
+    std::string out;
+    out.reserve(listing.size() + listing.size() / 16);
+    for (std::size_t from = 0; from < listing.size();) {
+        const std::size_t lf = std::min(listing.find('\n', from), listing.size());
+        out.append(listing.substr(from, lf - from));
+        if (lf == listing.size()) break;
+        if (lf == from || listing[lf - 1] != '\r') out.push_back('\r');
+        out.push_back('\n');
+        from = lf + 1;
+    }
     return out;
 }
 

@@ -27,6 +27,9 @@ std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page);
 // at the end when the text has none.
 std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks);
 
+// A listing's --raw bytes: its LF line breaks as CR LF, the report's own line break.
+std::string CrLfLineBreaks(std::string_view listing);
+
 // A one-line message (UTF-8) as a terminal is given it: control characters, line breaks among them,
 // and bytes that are no UTF-8 shown as \xNN escapes (C1 controls as \u0080 to \u009F), since keys
 // and texts from a snapshot stand in error messages.

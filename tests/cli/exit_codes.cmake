@@ -30,6 +30,21 @@ endfunction()
 
 expect(0 "^$" --version)
 expect(0 "^$" --help)
+# --help fits a terminal of 80 columns (counted in bytes, so an en dash counts three).
+execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE help)
+string(REPLACE "\r" "" help "${help}")
+string(REPLACE ";" "," help "${help}")  # a list separator, of the same width
+string(REPLACE "\n" ";" help_lines "${help}")
+foreach(line IN LISTS help_lines)
+  string(LENGTH "${line}" width)
+  if(width GREATER 80)
+    message(FATAL_ERROR "--help: a line of ${width} columns: ${line}")
+  endif()
+endforeach()
+# "--" ends the options: what follows is an argument, which the tool takes none of.
+expect(0 "^$" --version --)
+expect(2 "unexpected argument '--raw'" -- --raw)
+expect(2 "unexpected argument '-z'" --version -- -z)
 expect(2 "unknown option '--bogus'" --bogus)
 expect(2 "unexpected argument 'extra'" extra)
 expect(2 "--lang takes en or ru, not 'de'" --lang de)
@@ -67,6 +82,15 @@ expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${
 # One folder by two names is one folder: re-recording it would lose what it holds.
 expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/bad/")
 expect(2 "--snapshot and --save-snapshot name the same directory" --snapshot "${WORK}/bad" --save-snapshot "${WORK}/./bad")
+
+# A listing's --raw bytes break lines with CR LF, as the report's do (read as hexadecimal: a text
+# read drops carriage returns).
+execute_process(COMMAND "${TOOL}" --cpu --raw --snapshot "${WORK}/no-table" RESULT_VARIABLE rc OUTPUT_FILE "${WORK}/listing")
+file(READ "${WORK}/listing" listing HEX)
+string(REGEX REPLACE "0d0a" "" bare "${listing}")
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "0d0a" OR bare MATCHES "^(..)*0a")
+  message(FATAL_ERROR "--cpu --raw (exit ${rc}): a line break other than CR LF: ${listing}")
+endif()
 
 # A key holding a terminal's control sequence is shown escaped in the message, never sent raw.
 string(ASCII 27 esc)

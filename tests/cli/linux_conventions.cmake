@@ -15,7 +15,10 @@ set(cases
   "-|-|ru_RU.UTF-8|ru"
   "C|ru_RU.UTF-8|ru_RU.UTF-8|en"
   "-|en_US.UTF-8|ru_RU.UTF-8|en"
-  "||ru_RU.UTF-8|ru")
+  "||ru_RU.UTF-8|ru"
+  # Any Russian locale, whatever its territory.
+  "-|ru_UA.UTF-8|en_US.UTF-8|ru"
+  "-|-|ru|ru")
 foreach(shown IN LISTS cases)
   string(REPLACE "|" ";" case "${shown}")
   list(GET case 0 lc_all)

@@ -12,7 +12,8 @@ TEST(PosixLocale, LcidFromLocaleName) {
     };
     const Case cases[] = {
         {"ru_RU.UTF-8", 0x419}, {"ru_RU", 0x419},     {"ru_RU.KOI8-R@x", 0x419}, {"en_US.UTF-8", 0x409},
-        {"de_DE@euro", 0x407},  {"en_GB.UTF-8", 0x809}, {"ru_UA.UTF-8", 0x409},  {"ru", 0x409},
+        {"de_DE@euro", 0x407},  {"en_GB.UTF-8", 0x809}, {"ru_UA.UTF-8", 0x419},  {"ru", 0x419},
+        {"ru_BY", 0x419},       {"ru.UTF-8", 0x419},   {"rue_UA", 0x409},         {"en_NZ", 0x409},
         {"C", 0x409},           {"POSIX", 0x409},     {"C.UTF-8", 0x409},        {"", 0x409},
         {"xx_YY", 0x409},       {"RU_RU", 0x409},
     };

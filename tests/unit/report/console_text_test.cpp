@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 namespace bw::report {
 namespace {
 
@@ -67,6 +70,16 @@ TEST(ConsoleText, LinuxClipboardGetsLfLineBreaksAndNothingAdded) {
     EXPECT_EQ(ClipboardUtf8("A\r\n\r\nB\xE9", AnsiCodePage::Windows1252), "A\n\nB\xC3\xA9");
     EXPECT_EQ(ClipboardUtf8("\xCA\r\n", AnsiCodePage::Windows1251), "\xD0\x9A\n");  // no break added or dropped
     EXPECT_EQ(ClipboardUtf8("a\tb", AnsiCodePage::Windows1252), "a\tb");
+}
+
+TEST(ConsoleText, RawListingBreaksLinesAsTheReportDoes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"SMBIOS 3.3\nHandle 0x0000\n", "SMBIOS 3.3\r\nHandle 0x0000\r\n"},
+        {"\n\nlast", "\r\n\r\nlast"},
+        {"already\r\n", "already\r\n"},  // never CR CR LF
+        {"", ""},
+    };
+    for (const auto& [listing, raw] : cases) EXPECT_EQ(CrLfLineBreaks(listing), raw) << listing;
 }
 
 // A text field ending a bracketed paste (ESC [201~) or setting a title must not reach a terminal the
