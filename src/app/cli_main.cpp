@@ -30,23 +30,25 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Linux hands its texts and command line up in UTF-8; Windows in its ANSI code page.
+// Linux hands its command line up in UTF-8; Windows in its ANSI code page.
 #ifdef _WIN32
-constexpr bool kJsonTextsStayUtf8 = false;
+constexpr bool kCommandLineIsUtf8 = false;
+constexpr bool kLfLineBreaks = false;
 #else
-constexpr bool kJsonTextsStayUtf8 = true;
+constexpr bool kCommandLineIsUtf8 = true;
+constexpr bool kLfLineBreaks = true;
 #endif
 // Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
 void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
+// A report already in UTF-8, as a terminal is given it.
+std::string TerminalText(std::string_view utf8) {
+    return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
+}
+
 bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
-#ifdef _WIN32
-    constexpr bool kLfLineBreaks = false;
-#else
-    constexpr bool kLfLineBreaks = true;
-#endif
     if (raw) return bw::platform::WriteRawBytes(text);
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
@@ -87,18 +89,14 @@ int Run(const Options& o) {
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
-        // The live machine hands its texts up in the report's code page, so the language comes
-        // first, from the same locale the platform answers. The JSON takes Linux's texts in the
-        // UTF-8 the system gave, except where they are also recorded: a snapshot holds them in the
-        // locale's code page, whatever the language.
+        // The table Linux builds from its DMI identity files holds its strings in the report's code
+        // page (the JSON's: the locale's), so the language comes first, from the same locale the
+        // platform answers.
         const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
         russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
-        const bool json = o.output == Output::Json;
-        const bool utf8 = kJsonTextsStayUtf8 && json && !o.save_snapshot;
         const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
         holder = bw::platform::MakeNativePlatform(
-            {.text_code_page = utf8 ? bw::platform::AnsiCodePage::Utf8
-                                    : bw::report::ReportCodePage(json ? locale_russian : russian)});
+            {.text_code_page = bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -134,14 +132,14 @@ int Run(const Options& o) {
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.output == Output::SmbiosList || o.output == Output::Cpu;
+    std::string terminal_text;  // the report for a terminal: UTF-8 with every character the machine gave
     if (o.output == Output::Json) {
-        const bool utf8 = kJsonTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
         const bw::report::JsonOrigin origin{
             .program_version = BRINDLEWOX_VERSION,
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
-            .texts = utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
-            .snapshot_path = kJsonTextsStayUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
+            .texts = locale_page,
+            .snapshot_path = kCommandLineIsUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
         // Written as it is made: the document of a table of a million slots is far larger than the table.
         printed = bw::report::WriteJson(platform, origin, [&](std::string_view piece) {
             written = bw::platform::WriteConsoleText(piece);
@@ -163,7 +161,11 @@ int Run(const Options& o) {
         }
         else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
-        text = bw::report::ComposeReport(platform, russian);
+        const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
+        bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
+        text = bw::report::RenderReport(facts, style);
+        style.utf8 = true;
+        if (!o.raw) terminal_text = bw::report::RenderReport(facts, style);
     }
     // Once, whatever asked for the table: why it could not be read, where the user can act on it.
     if (const std::string note = platform.smbios.AccessNote(); !note.empty()) Fail(note);
@@ -171,7 +173,9 @@ int Run(const Options& o) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (o.output != Output::Json && !listing) printed = static_cast<bool>(written = Print(text, o.raw, russian));
+    // The listings and the JSON went out as they were made; the report goes now.
+    if (o.output == Output::Report && o.raw) printed = static_cast<bool>(written = bw::platform::WriteRawBytes(text));
+    else if (o.output == Output::Report) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

@@ -43,8 +43,10 @@ public:
 };
 
 // What the live machine's backends are made with. Linux reads its files under `root` (tests point it
-// at a tree of their own) and hands its texts, which are UTF-8, up in `text_code_page`: the report's.
-// Windows answers in its own ANSI code page from its own services and takes neither. The root is a
+// at a tree of their own) and hands its texts up in the UTF-8 they are in, except the firmware
+// table it builds from the DMI identity files where it cannot read the table: that holds its strings
+// in `text_code_page`, as a table does. Windows answers in its own ANSI code page from its own
+// services and takes neither. The root is a
 // plain string: a std::filesystem::path made here would link the C++ library's path conversions and
 // locale facets into the Windows programs, which never read under it (some 650 KiB in each).
 struct NativeSettings {

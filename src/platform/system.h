@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine_text.h"
+
 namespace bw::platform {
 
 // Number formatting and date picture of the user's locale.
@@ -23,6 +25,10 @@ public:
     // User default locale identifier, captured once at start.
     virtual std::uint32_t UserDefaultLcid() = 0;
     virtual LocaleFormat UserLocaleFormat() = 0;
+    // What the system's own texts are in: the computer name, the operating system's names, the
+    // display adapter, the disks' texts and the firmware identity (the table's strings are always
+    // single-byte).
+    virtual TextEncoding TextsEncoding() { return TextEncoding::CodePage; }
 };
 
 }  // namespace bw::platform

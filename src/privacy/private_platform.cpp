@@ -17,6 +17,7 @@ public:
     std::string HostName() override { return MaskComputerName(inner_.HostName()); }
     std::uint32_t UserDefaultLcid() override { return inner_.UserDefaultLcid(); }
     LocaleFormat UserLocaleFormat() override { return inner_.UserLocaleFormat(); }
+    TextEncoding TextsEncoding() override { return inner_.TextsEncoding(); }
 
 private:
     SystemInfo& inner_;

@@ -91,6 +91,16 @@ std::string FilteredUtf8(std::string_view report, AnsiCodePage code_page, bool l
             i = end;
             if (i == report.size()) break;
         }
+        if (code_page == AnsiCodePage::Utf8 && static_cast<unsigned char>(report[i]) >= 0x80) {
+            // A sequence stays as it is, but for the C1 controls (U+0080 to U+009F, C2 80 to C2 9F).
+            const std::size_t n = platform::Utf8SequenceLength(report.substr(i));
+            const bool c1 = n == 2 && static_cast<unsigned char>(report[i]) == 0xC2 &&
+                            static_cast<unsigned char>(report[i + 1]) < 0xA0;
+            if (n == 0 || c1) AppendUtf8(out, kNoCharacter);
+            else out.append(report.substr(i, n));
+            i += n == 0 ? 0 : n - 1;
+            continue;
+        }
         const char32_t c = CharacterOf(static_cast<unsigned char>(report[i]), code_page);
         if (c == '\r' && i + 1 < report.size() && report[i + 1] == '\n') {
             if (!lf_line_breaks) out.push_back('\r');

@@ -22,7 +22,7 @@ std::string AnsiToUtf8(std::string_view bytes, AnsiCodePage code_page);
 // the terminal, nothing added.
 std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page);
 
-// What a terminal is given: UTF-8, control characters other than tab and line breaks shown as U+FFFD
+// What a terminal is given (from a report in `code_page`, or already in UTF-8 for Utf8): UTF-8, control characters other than tab and line breaks shown as U+FFFD
 // (firmware and snapshot texts must not drive the terminal), CR LF as LF when asked, and a line break
 // at the end when the text has none.
 std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks);

@@ -1,12 +1,14 @@
 // What the report states, section by section, before any word of either language is chosen.
 //
 // The facts hold the values after the report's filters and choices (placeholder texts dropped, the
-// structure and fallback picked): a number is a number, a piece the report leaves out is absent
-// (std::nullopt or an empty list), a text is the machine's bytes in the report's code page, trimmed
-// where the report trims it. No vocabulary, no separators, no line breaks: those belong to the
-// renderers (report/render.h). Where the report's bytes depend on a text as it was delivered (an
-// untrimmed piece, blanks that only the report-wide space collapse removes), the fact keeps that text
-// as it is, so that every rendering stays byte for byte what it was.
+// structure and fallback picked), decided here once for every renderer: a number is the machine's
+// figure as read (bytes, kB, MHz), a coded field keeps its SMBIOS code beside the code's text, a piece
+// the report leaves out is absent (std::nullopt or an empty list), a text is the machine's, trimmed
+// where the report trims it. A table's or the processor's text is single-byte; a text of the system's
+// own services carries its encoding (platform::MachineText). No vocabulary, no separators, no line
+// breaks, no rounding: those belong to the renderers (report/render.h). Where the report's bytes
+// depend on a text as it was delivered (an untrimmed piece), the fact keeps that text as it is, so
+// that every rendering stays byte for byte what it was.
 //
 // Filled by report/gather.h, turned into the report bytes by report/render.h.
 #pragma once
@@ -18,6 +20,7 @@
 #include "cpu/hypervisor.h"
 #include "platform/os_version.h"
 #include "osinfo/windows_version.h"
+#include "platform/machine_text.h"
 #include "report/short_date.h"
 
 namespace bw::report {
@@ -33,21 +36,22 @@ enum class ReportForm {
 
 // The line under the first: "[<chassis> ][<maker>][ <enclosure version>][ <product>[ <version>]][; s/n <serial>.]".
 struct ComputerLineFacts {
-    std::optional<std::string> chassis_type;       // enclosure type text, e.g. "Desktop"
+    std::uint8_t chassis_code = 0;                 // the enclosure type code, lock bit cleared
+    std::optional<std::string> chassis_type;       // its text, e.g. "Desktop"; absent for a placeholder
     std::optional<std::string> manufacturer;       // system maker, trimmed; absent when the model or enclosure names it
     std::optional<std::string> enclosure_version;  // trimmed
     std::optional<std::string> product;            // product name, trimmed, without the words of the enclosure version
-    // The system version's words that neither the enclosure version nor the product say, as they are
-    // kept: a dropped word leaves its blank, so the text may begin or end with one.
-    std::optional<std::string> version;
+    // The system version's words in order, each absent where the enclosure version or the product
+    // says it already (the report keeps a blank for it); absent when the version is left out.
+    std::optional<std::vector<std::optional<std::string>>> version;
     std::optional<std::string> serial;  // trimmed
 };
 
 // "Base Board: <maker>[ <product>][ <version>][; s/n <serial>]."
 struct BoardFacts {
     std::string manufacturer;             // as recorded, untrimmed; empty when the product names the maker
-    std::optional<std::string> product;   // trimmed; in lower case when it names the maker
-    bool product_names_maker = false;     // the product then follows the label without a blank
+    std::optional<std::string> product;   // trimmed
+    bool product_names_maker = false;     // the report then writes the product in lower case, without a blank
     std::optional<std::string> version;   // trimmed; present (even empty, which leaves a blank) unless a placeholder
     std::optional<std::string> serial;    // trimmed
 };
@@ -55,7 +59,8 @@ struct BoardFacts {
 // The socket sentence: the socket or slot of the first processor structure and its top speed.
 struct SocketFacts {
     std::optional<std::string> designation;  // the socket designation as recorded
-    std::optional<std::string> upgrade;      // the upgrade code's text, for codes that name a socket or slot
+    std::uint8_t upgrade_code = 0;           // the processor upgrade code
+    std::optional<std::string> upgrade;      // its text, for codes that name a socket or slot
     std::uint32_t max_speed_mhz = 0;
 };
 
@@ -68,16 +73,22 @@ struct MemorySlotsFacts {
 // The memory array the first memory device belongs to.
 struct MemoryCapacityFacts {
     std::uint32_t max_capacity_kb = 0;
-    std::string error_correction;  // the code text as it stands ("None", "Single-bit ECC", ...)
+    std::uint8_t error_correction_code = 0;
+    std::string error_correction;  // the code's text ("None", "Single-bit ECC", ...)
+};
+
+// What the section states beyond its first line. The report states it only where the table has a
+// processor structure, so it is present exactly then.
+struct PlatformFacts {
+    SocketFacts socket;                       // of the first processor structure
+    std::optional<BoardFacts> board;          // with a base board structure
+    std::optional<MemorySlotsFacts> memory_slots;
+    std::optional<MemoryCapacityFacts> capacity;
 };
 
 struct ComputerFacts {
     ComputerLineFacts line;
-    // The rest of the section is reported only with a processor structure: without one, all absent.
-    std::optional<SocketFacts> socket;        // present exactly when the table has a processor structure
-    std::optional<BoardFacts> board;          // with a base board structure
-    std::optional<MemorySlotsFacts> memory_slots;
-    std::optional<MemoryCapacityFacts> capacity;
+    std::optional<PlatformFacts> platform;
 };
 
 // ---- The processor section -------------------------------------------------------------------------
@@ -102,6 +113,7 @@ struct ProcessorFacts {
 struct Processor9xFacts {
     std::uint32_t logical_processors = 0;  // as the system reports them
     bool hyper_threading = false;          // two logical processors per package
+    std::uint32_t packages = 0;            // the logical processors, halved with hyper-threading
     std::string name;
     std::uint32_t speed_mhz = 0;           // normalised; measured once
     std::uint32_t family = 0, model = 0, stepping = 0;
@@ -118,6 +130,7 @@ struct MemoryModuleDetail {                // only for modules above 240 MB
 struct MemoryModuleFacts {
     std::string locator;                     // the device locator as recorded
     std::int32_t size_mb = 0;
+    std::uint8_t memory_type_code = 0;       // the memory device's type code
     std::optional<MemoryModuleDetail> detail;
     std::optional<std::string> manufacturer;  // trimmed
     std::optional<std::string> part_number;   // trimmed
@@ -126,35 +139,37 @@ struct MemoryModuleFacts {
 struct MemoryFacts {
     // With a memory array structure: the installed modules (empty slots left out; the list may be empty).
     std::optional<std::vector<MemoryModuleFacts>> modules;
-    // Without one: the total the operating system reports.
+    // Without one: the total the operating system reports, in whole megabytes as it counts them.
     std::optional<std::uint32_t> total_mb;
 };
 
 struct VideoFacts {
-    std::string adapter;                   // up to the first zero, at most 128 characters
-    std::optional<std::uint32_t> memory_mb;  // as the system assessment recorded it, whole megabytes
+    platform::MachineText adapter;          // up to the first zero, at most 128 characters
+    std::optional<std::uint64_t> memory_bytes;  // the adapter's memory as the system states it
     std::uint32_t max_width = 0, max_height = 0;  // the largest display mode by area (0x0 without modes)
 };
 
 struct SlotFacts {
     std::string designation;              // as recorded
-    std::optional<std::string> type;      // code text; absent for "Other"
-    std::optional<std::string> bus_width; // code text; absent for "Other"
-    std::string usage;                    // code text as it stands ("Available", "In use", ...)
+    std::uint8_t type_code = 0, bus_width_code = 0, usage_code = 0;
+    std::optional<std::string> type;      // the codes' texts; absent for "Other"
+    std::optional<std::string> bus_width;
+    std::string usage;                    // "Available", "In use", ...
 };
 
 struct DiskFacts {
     std::int64_t size_bytes = 0;
-    std::optional<std::int32_t> buffer_bytes;  // absent for 0 or less
-    std::optional<std::string> vendor;         // absent when empty or a lone blank
-    std::string product;
-    std::optional<std::string> firmware;
-    std::optional<std::string> serial;         // trimmed
-    std::optional<std::string> device;         // the system's name of the drive: /dev/sda, \\.\PhysicalDrive0
+    std::uint64_t buffer_bytes = 0;            // as the drive states it
+    std::optional<platform::MachineText> vendor;  // absent when empty or a lone blank
+    platform::MachineText product;
+    std::optional<platform::MachineText> firmware;
+    std::optional<platform::MachineText> serial;  // trimmed
+    std::optional<platform::MachineText> device;  // the system's name of the drive: /dev/sda, \\.\PhysicalDrive0
 };
 
 struct BatteryFacts {
-    std::string chemistry;                      // code text
+    std::uint8_t chemistry_code = 0;
+    std::string chemistry;                      // the code's text
     std::optional<std::string> manufacture_date;
 };
 
@@ -164,7 +179,7 @@ struct BatteryFacts {
 struct BiosFacts {
     // The registry's BIOS key (NT family, Linux).
     struct BiosKey {
-        std::optional<std::string> vendor, version, release_date;
+        std::optional<platform::MachineText> vendor, version, release_date;
     };
     // The older system key: the version as a list of texts, and the date.
     struct SystemKey {
@@ -181,10 +196,10 @@ struct BiosFacts {
 };
 
 struct LinuxSystemFacts {
-    std::string pretty_name;  // os-release PRETTY_NAME, up to the first zero
-    unsigned bits = 32;       // 64 for x86_64 and aarch64
-    std::string kernel;       // uname release, up to the first zero
-    std::string machine;      // uname machine ("x86_64"), up to the first zero
+    platform::MachineText pretty_name;  // os-release PRETTY_NAME, up to the first zero
+    unsigned bits = 32;                 // 64 for x86_64 and aarch64
+    platform::MachineText kernel;       // uname release, up to the first zero
+    platform::MachineText machine;      // uname machine ("x86_64"), up to the first zero
 };
 
 struct OperatingSystemFacts {
@@ -209,7 +224,7 @@ struct MachineTotals {
 // ---- The whole report ---------------------------------------------------------------------------------
 
 struct ReportFacts {
-    std::string computer_name;  // up to the first zero
+    platform::MachineText computer_name;  // up to the first zero
     ReportForm form = ReportForm::Other;
     // Full form only; absent in the others.
     std::optional<ComputerFacts> computer;

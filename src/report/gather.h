@@ -45,12 +45,15 @@ std::optional<ProcessorFacts> GatherProcessor(const smbios::TSmbiosReader& table
 ProcessorFacts GatherKernelProcessor(const platform::ProcessorTopology& kernel, ProcessorQuestions& processor);
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory);
 // Absent without a display adapter.
-std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry);
+// `texts`: what the system's own texts are in (SystemInfo::TextsEncoding).
+std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry,
+                                      platform::TextEncoding texts = platform::TextEncoding::CodePage);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
 void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each);
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks);
+std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks,
+                                   platform::TextEncoding texts = platform::TextEncoding::CodePage);
 // One disk's facts from its decoded record.
-DiskFacts GatherDisk(const probes::tresults_dv& record);
+DiskFacts GatherDisk(const probes::tresults_dv& record, platform::TextEncoding texts = platform::TextEncoding::CodePage);
 std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
 
 // The Windows 9x processor listing; measures the clock exactly once.
@@ -61,6 +64,7 @@ BiosFacts GatherBios(platform::Platform& platform, ReportForm form);
 // The install date the registry records (full form).
 std::optional<CivilDate> GatherInstallDate(platform::Registry& registry);
 // The operating system's name and the Wine remark; the install date is left to GatherInstallDate.
-OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry);
+OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry,
+                                           platform::TextEncoding texts = platform::TextEncoding::CodePage);
 
 }  // namespace bw::report

@@ -35,13 +35,18 @@ std::vector<std::string> MultiTexts(const std::vector<std::uint8_t>& bytes) {
     return texts;
 }
 
-BiosFacts RegistryBios(platform::Registry& registry) {
+BiosFacts RegistryBios(platform::Registry& registry, platform::TextEncoding encoding) {
     BiosFacts facts;
     if (auto bios = registry.OpenLocalMachine(kBiosKey)) {
+        const auto text = [&](std::string_view name) -> std::optional<platform::MachineText> {
+            auto bytes = RegText(bios->Value(name));
+            if (!bytes) return std::nullopt;
+            return platform::MachineText{std::move(*bytes), encoding};
+        };
         auto& key = facts.bios_key.emplace();
-        key.vendor = RegText(bios->Value(kBiosVendor));
-        key.version = RegText(bios->Value(kBiosVersion));
-        key.release_date = RegText(bios->Value(kBiosReleaseDate));
+        key.vendor = text(kBiosVendor);
+        key.version = text(kBiosVersion);
+        key.release_date = text(kBiosReleaseDate);
         return facts;
     }
     auto system = registry.OpenLocalMachine(kSystemKey);
@@ -96,7 +101,7 @@ ReportForm GatherForm(platform::OsVersionSource& os) {
 }
 
 BiosFacts GatherBios(platform::Platform& platform, ReportForm form) {
-    if (form == ReportForm::Full) return RegistryBios(platform.registry);
+    if (form == ReportForm::Full) return RegistryBios(platform.registry, platform.system.TextsEncoding());
     BiosFacts facts;
     if (form == ReportForm::Win9x) facts.rom.emplace().texts = RomBiosTexts(platform.rom);
     return facts;
@@ -111,14 +116,15 @@ std::optional<CivilDate> GatherInstallDate(platform::Registry& registry) {
     return DateFromDays(static_cast<std::int64_t>(*seconds / kSecondsPerDay));
 }
 
-OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry) {
+OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry,
+                                           platform::TextEncoding texts) {
     OperatingSystemFacts facts;
     if (auto release = os.Linux()) {
         const bool wide = release->machine == "x86_64" || release->machine == "aarch64";
-        facts.linux_system = LinuxSystemFacts{.pretty_name = std::string(platform::UpToNul(release->pretty_name)),
+        facts.linux_system = LinuxSystemFacts{.pretty_name = {std::string(platform::UpToNul(release->pretty_name)), texts},
                                               .bits = wide ? 64u : 32u,
-                                              .kernel = std::string(platform::UpToNul(release->kernel)),
-                                              .machine = std::string(platform::UpToNul(release->machine))};
+                                              .kernel = {std::string(platform::UpToNul(release->kernel)), texts},
+                                              .machine = {std::string(platform::UpToNul(release->machine)), texts}};
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);

@@ -27,6 +27,17 @@ std::string KeptWords(std::string_view text, Keep keep) {
     return out;
 }
 
+// The same words apart, a dropped one absent.
+template <class Keep>
+std::vector<std::optional<std::string>> KeptWordList(std::string_view text, Keep keep) {
+    std::vector<std::optional<std::string>> words;
+    for (std::string& word : SplitWords(text)) {
+        if (keep(LowerAscii(word))) words.emplace_back(std::move(word));
+        else words.emplace_back();
+    }
+    return words;
+}
+
 std::optional<std::string> Present(std::string text) {
     if (text.empty()) return std::nullopt;
     return text;
@@ -34,6 +45,7 @@ std::optional<std::string> Present(std::string text) {
 
 ComputerLineFacts ComputerLine(const smbios::TSmbiosReader& r) {
     const auto& enclosures = r.EnclosureInfo();
+    const std::uint8_t chassis_code = enclosures.empty() ? 0 : static_cast<std::uint8_t>(enclosures[0].ChassisType() & 0x7F);
     const std::string chassis_type = enclosures.empty() ? std::string() : Trim(enclosures[0].ChassisTypeText());
     std::optional<std::string> chassis;
     if (!chassis_type.empty() && !IsPlaceholder(chassis_type, {"none", "ille", "n/a", "avail"})) chassis = chassis_type;
@@ -54,21 +66,24 @@ ComputerLineFacts ComputerLine(const smbios::TSmbiosReader& r) {
         std::string version_text = Trim(sys.VersionText());
         if (version_text.empty() || IsPlaceholder(version_text, {"oduc", "ille", "n/a"})) version_text.clear();
         const std::string product_lower = LowerAscii(product);
-        std::string version = KeptWords(version_text, [&](const std::string& w) {
+        const auto keep_version_word = [&](const std::string& w) {
             return !Contains(encver_lower, w) && !Contains(product_lower, w);
-        });
+        };
+        // The report's test reads the kept words with the blanks of the dropped ones.
+        const std::string version = KeptWords(version_text, keep_version_word);
         const bool version_kept = !version.empty() && version != " " && !Contains(version, "n/a");
         const std::string model_lower = LowerAscii(version_kept ? product + " " + version : product);
 
         std::string maker = LowerAscii(Trim(sys.ManufacturerText()));
         if (Contains(maker, "hewlett-packard") && Contains(model_lower, "hp")) maker.clear();
+        line.chassis_code = chassis_code;
         line.chassis_type = chassis;
         if (!maker.empty() && !IsPlaceholder(maker, {"anuf", "none", "oduc", "ille"}) &&
             !Contains(encver_lower, maker) && !Contains(model_lower, maker))
             line.manufacturer = Present(Trim(sys.ManufacturerText()));
         line.enclosure_version = Present(encver);
         line.product = Present(product);
-        if (version_kept) line.version = std::move(version);
+        if (version_kept) line.version = KeptWordList(version_text, keep_version_word);
 
         std::string serial = Trim(sys.SerialNumberText());
         const std::string serial_lower = LowerAscii(serial);
@@ -85,14 +100,16 @@ std::optional<BoardFacts> Board(const smbios::TSmbiosReader& r) {
     const auto& b = r.BaseBoardInfo()[0];
     BoardFacts board;
     board.manufacturer = std::string(b.ManufacturerText());
-    std::string product = LowerAscii(Trim(b.ProductText()));
-    if (Contains(product, "none") || Contains(product, "avail")) product.clear();
-    if (!board.manufacturer.empty() && Contains(product, LowerAscii(board.manufacturer))) {
-        board.manufacturer.clear();  // the product names the maker already; it stays in lower case
+    const std::string product = Trim(b.ProductText());
+    const std::string product_lower = LowerAscii(product);
+    if (Contains(product_lower, "none") || Contains(product_lower, "avail")) {
+        // no product
+    } else if (!board.manufacturer.empty() && Contains(product_lower, LowerAscii(board.manufacturer))) {
+        board.manufacturer.clear();  // the product names the maker already
         board.product = product;
         board.product_names_maker = true;
     } else if (!product.empty()) {
-        board.product = Trim(b.ProductText());
+        board.product = product;
     }
     const std::string serial = Trim(b.SerialNumberText());
     if (!serial.empty() && !IsPlaceholder(serial, {"none", "n/a", "eria"})) board.serial = serial;
@@ -106,7 +123,8 @@ SocketFacts Socket(const smbios::TProcessorInformation& p) {
     socket.max_speed_mhz = p.MaxSpeed();
     std::string sock(p.SocketDesignationText());
     if (Contains(LowerAscii(sock), "n/a")) sock.clear();
-    const unsigned code = p.ProcessorUpgrade();
+    const std::uint8_t code = p.ProcessorUpgrade();
+    socket.upgrade_code = code;
     const std::string upg =
         code >= kFirstSocketCode && code <= kLastSocketCode ? std::string(p.ProcessorUpgradeText()) : std::string();
     if (Contains(sock, "CPU") || sock == upg || sock.empty()) {
@@ -133,6 +151,7 @@ std::optional<MemoryCapacityFacts> Capacity(const smbios::TSmbiosReader& r) {
     const auto* array = d0.PhysicalMemoryArray();
     if (d0.PhysicalMemoryArrayHandle() == 0 || !array) return std::nullopt;
     return MemoryCapacityFacts{.max_capacity_kb = array->MaximumCapacity(),
+                               .error_correction_code = array->MemoryErrorCorrection(),
                                .error_correction = std::string(array->ErrorCorrectionText())};
 }
 
@@ -141,11 +160,12 @@ std::optional<MemoryCapacityFacts> Capacity(const smbios::TSmbiosReader& r) {
 ComputerFacts GatherComputer(const smbios::TSmbiosReader& table) {
     ComputerFacts facts;
     facts.line = ComputerLine(table);
+    // The rest of the section is stated only with a processor structure.
     if (!table.HasProcessorInfo()) return facts;
-    facts.socket = Socket(table.ProcessorInfo()[0]);
-    facts.board = Board(table);
-    facts.memory_slots = MemorySlots(table);
-    facts.capacity = Capacity(table);
+    facts.platform = PlatformFacts{.socket = Socket(table.ProcessorInfo()[0]),
+                                   .board = Board(table),
+                                   .memory_slots = MemorySlots(table),
+                                   .capacity = Capacity(table)};
     return facts;
 }
 

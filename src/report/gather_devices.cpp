@@ -26,6 +26,7 @@ MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t
     MemoryModuleFacts module;
     module.locator = std::string(d.DeviceLocatorText());
     module.size_mb = size;
+    module.memory_type_code = d.MemoryType();
     if (size > kDetailedModuleMB) {
         MemoryModuleDetail detail;
         if (d.DeviceSpeed() != 0) detail.speed_mhz = d.DeviceSpeed();
@@ -41,17 +42,12 @@ MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t
     return module;
 }
 
-// The video memory as the system assessment recorded it; absent when the key, the value or a
-// whole megabyte is missing.
-std::optional<std::uint32_t> VideoMemoryMb(platform::Registry& registry) {
+// The video memory as the system assessment recorded it; absent when the key or the value is missing.
+std::optional<std::uint64_t> VideoMemoryBytes(platform::Registry& registry) {
     try {
         auto key = registry.OpenLocalMachine64(platform::reads::kWinSatKey);
         if (!key) return std::nullopt;
-        auto bytes = RegDword(key->Value(platform::reads::kVideoMemorySize));
-        if (!bytes) return std::nullopt;
-        const std::uint32_t mb = *bytes >> 20;
-        if (mb == 0) return std::nullopt;
-        return mb;
+        return RegDword(key->Value(platform::reads::kVideoMemorySize));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -60,6 +56,9 @@ std::optional<std::uint32_t> VideoMemoryMb(platform::Registry& registry) {
 SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
     SlotFacts slot;
     slot.designation = std::string(s.SlotDesignationText());
+    slot.type_code = s.SlotType();
+    slot.bus_width_code = s.SlotDataBusWidth();
+    slot.usage_code = s.CurrentUsage();
     const std::string type(s.SlotTypeText());
     if (!Contains(LowerAscii(type), "other")) slot.type = type;
     const std::string width(s.SlotDataBusWidthText());
@@ -70,16 +69,15 @@ SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
 
 }  // namespace
 
-DiskFacts GatherDisk(const probes::tresults_dv& r) {
+DiskFacts GatherDisk(const probes::tresults_dv& r, platform::TextEncoding encoding) {
+    const auto text = [&](std::string bytes) { return platform::MachineText{std::move(bytes), encoding}; };
     DiskFacts disk;
     disk.size_bytes = r.disk_size;
-    // The buffer counts by its low 32 bits, as a signed number.
-    const auto buffer = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.buffer_size & 0xFFFFFFFF));
-    if (buffer > 0) disk.buffer_bytes = buffer;
-    if (!r.vendor_id.empty() && r.vendor_id != " ") disk.vendor = r.vendor_id;
-    disk.product = r.product_id;
-    if (!r.firmware_rev.empty()) disk.firmware = r.firmware_rev;
-    if (!r.serial_number.empty() && !Contains(r.serial_number, "ulem")) disk.serial = Trim(r.serial_number);
+    disk.buffer_bytes = static_cast<std::uint64_t>(r.buffer_size);
+    if (!r.vendor_id.empty() && r.vendor_id != " ") disk.vendor = text(r.vendor_id);
+    disk.product = text(r.product_id);
+    if (!r.firmware_rev.empty()) disk.firmware = text(r.firmware_rev);
+    if (!r.serial_number.empty() && !Contains(r.serial_number, "ulem")) disk.serial = text(Trim(r.serial_number));
     return disk;
 }
 
@@ -98,12 +96,13 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
     return facts;
 }
 
-std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry) {
+std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry,
+                                      platform::TextEncoding encoding) {
     const auto adapter = display.AdapterName();
     if (!adapter) return std::nullopt;
     VideoFacts facts;
-    facts.adapter = std::string(platform::UpToNul(*adapter).substr(0, kAdapterTextMax));
-    facts.memory_mb = VideoMemoryMb(registry);
+    facts.adapter = platform::FirstCharacters({std::string(platform::UpToNul(*adapter)), encoding}, kAdapterTextMax);
+    facts.memory_bytes = VideoMemoryBytes(registry);
     for (const auto& m : display.Modes()) {
         if (std::uint64_t{m.width} * m.height > std::uint64_t{facts.max_width} * facts.max_height) {
             facts.max_width = m.width;
@@ -134,14 +133,14 @@ std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     return slots;
 }
 
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access) {
+std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access, platform::TextEncoding encoding) {
     probes::tresults_array_dv records;
     probes::GetDisksInfo(access, records);
     std::vector<DiskFacts> disks;
     for (std::size_t i = 0; i < records.size(); ++i) {
         probes::GetDiskIdentify(access, records, i);
-        disks.push_back(GatherDisk(records[i]));
-        disks.back().device = access.DeviceName(records[i].drive);
+        disks.push_back(GatherDisk(records[i], encoding));
+        if (auto device = access.DeviceName(records[i].drive)) disks.back().device = platform::MachineText{std::move(*device), encoding};
     }
     return disks;
 }
@@ -150,6 +149,7 @@ std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table) {
     if (!table.HasBatteryInfo()) return std::nullopt;
     const auto& b = table.BatteryInfo()[0];
     BatteryFacts facts;
+    facts.chemistry_code = b.DeviceChemistry();
     facts.chemistry = std::string(b.DeviceChemistryText());
     const std::string date(b.ManufactureDateText());
     if (!date.empty()) facts.manufacture_date = date;

@@ -68,6 +68,9 @@ Processor9xFacts GatherProcessor9x(ProcessorQuestions& processor) {
     Processor9xFacts facts;
     facts.logical_processors = processor.Count();
     facts.hyper_threading = processor.HyperThreading();
+    // Two logical processors per package with hyper-threading.
+    facts.packages = facts.hyper_threading && facts.logical_processors > 1 ? facts.logical_processors >> 1
+                                                                           : facts.logical_processors;
     facts.name = processor.Name();
     facts.speed_mhz = processor.SpeedMhz();
     const std::uint32_t signature = processor.Signature();

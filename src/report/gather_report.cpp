@@ -20,7 +20,8 @@ namespace {
 // The whole report, its slots collected or handed to a stream.
 ReportFacts Gather(platform::Platform& platform, ProcessorQuestions& processor, const SlotStream* stream) {
     ReportFacts facts;
-    facts.computer_name = std::string(platform::UpToNul(platform.system.ComputerName()));
+    const platform::TextEncoding texts = platform.system.TextsEncoding();
+    facts.computer_name = {std::string(platform::UpToNul(platform.system.ComputerName())), texts};
     facts.form = GatherForm(platform.os);
     facts.totals = GatherTotals(platform);
     if (facts.form == ReportForm::Full) {
@@ -33,14 +34,14 @@ ReportFacts Gather(platform::Platform& platform, ProcessorQuestions& processor, 
         if (!facts.processor)
             if (const auto kernel = platform.topology.Topology()) facts.processor = GatherKernelProcessor(*kernel, processor);
         facts.memory = GatherMemory(table, platform.memory);
-        facts.video = GatherVideo(platform.display, platform.registry);
+        facts.video = GatherVideo(platform.display, platform.registry, texts);
         if (stream) {
             stream->begin(facts);
             GatherSlots(table, stream->slot);
         } else {
             facts.slots = GatherSlots(table);
         }
-        facts.disks = GatherDisks(platform.disks);
+        facts.disks = GatherDisks(platform.disks, texts);
         facts.battery = GatherBattery(table);
     } else {
         facts.processor_9x = GatherProcessor9x(processor);
@@ -49,7 +50,7 @@ ReportFacts Gather(platform::Platform& platform, ProcessorQuestions& processor, 
     facts.bios = GatherBios(platform, facts.form);
     const std::optional<CivilDate> install_date =
         facts.form == ReportForm::Full ? GatherInstallDate(platform.registry) : std::nullopt;
-    facts.os = GatherOperatingSystem(platform.os, platform.registry);
+    facts.os = GatherOperatingSystem(platform.os, platform.registry, texts);
     facts.os.install_date = install_date;
     return facts;
 }

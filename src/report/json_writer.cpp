@@ -126,6 +126,10 @@ void JsonWriter::Text(std::string_view key, std::string_view bytes, platform::An
     Raw(key, JsonString(bytes, code_page));
 }
 
+void JsonWriter::Text(std::string_view key, const platform::MachineText& text) {
+    Text(key, text.bytes, text.encoding == platform::TextEncoding::Utf8 ? platform::AnsiCodePage::Utf8 : texts_);
+}
+
 void JsonWriter::Boolean(std::string_view key, bool value) { Raw(key, value ? "true" : "false"); }
 
 bool JsonWriter::Finish() {

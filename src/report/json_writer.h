@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ansi_code_page.h"
+#include "platform/machine_text.h"
 #include "report/short_date.h"
 
 namespace bw::report {
@@ -42,6 +43,8 @@ public:
     void Close();  // the innermost open object or array
     void Text(std::string_view key, std::string_view bytes);
     void Text(std::string_view key, std::string_view bytes, platform::AnsiCodePage code_page);  // not the texts' own
+    // A machine text: UTF-8 as it is, a single-byte one in the texts' code page.
+    void Text(std::string_view key, const platform::MachineText& text);
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void Number(std::string_view key, T value) {

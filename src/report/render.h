@@ -9,6 +9,7 @@
 
 #include "platform/system.h"
 #include "report/facts.h"
+#include "report/report_text.h"
 
 namespace bw::report {
 
@@ -16,14 +17,20 @@ namespace bw::report {
 struct TextStyle {
     bool russian = false;            // the language; the bytes are Windows-1251 for Russian, else Windows-1252
     platform::LocaleFormat locale = {};  // the described machine's short-date picture and number separators
+    // UTF-8 with every character the machine gave (a terminal) instead of the language's code page
+    // (the clipboard, --raw), whose texts hold only the characters it has.
+    bool utf8 = false;
 };
+
+// The report's bytes `out` as the style writes into them.
+ReportText TextOf(std::string& out, const TextStyle& style);
 
 // The whole report, as it goes to the clipboard: the sections in their order, the report-wide
 // space collapse before the operating-system section, no final line break.
 std::string RenderReport(const ReportFacts& facts, const TextStyle& style);
 
 // The sections; each appends its bytes to `out`.
-void RenderComputerName(std::string& out, const std::string& computer_name, const TextStyle& style);
+void RenderComputerName(std::string& out, const platform::MachineText& computer_name, const TextStyle& style);
 void RenderComputer(std::string& out, const ComputerFacts& facts, const TextStyle& style);
 void RenderProcessor(std::string& out, const ProcessorFacts& facts, const TextStyle& style);
 void RenderProcessor9x(std::string& out, const Processor9xFacts& facts, const TextStyle& style);
@@ -37,5 +44,15 @@ void RenderOperatingSystem(std::string& out, const OperatingSystemFacts& facts, 
 
 // One disk's line without its closing punctuation.
 std::string DiskLine(const DiskFacts& disk, const TextStyle& style);
+
+// How the report counts and names what the facts hold, for every renderer.
+// The socket by its designation, its upgrade's text, or both.
+std::string SocketName(const SocketFacts& socket);
+// The board's product as the report writes it.
+std::optional<std::string> BoardProduct(const BoardFacts& board);
+// The disk's buffer as the report counts it: by its low 32 bits, as a signed number; absent for 0 or less.
+std::optional<std::int32_t> ReportedBuffer(std::uint64_t buffer_bytes);
+// The video memory in whole megabytes; absent below one.
+std::optional<std::uint64_t> VideoMemoryMb(const VideoFacts& video);
 
 }  // namespace bw::report

@@ -20,13 +20,23 @@ std::string Lines(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-void RenderBios(std::string& out, const BiosFacts& facts, const TextStyle&) {
+void RenderBios(std::string& bytes, const BiosFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     if (facts.bios_key) {
         const auto& key = *facts.bios_key;
         // The heading comes with the vendor; the version and date follow even without it.
-        if (key.vendor) out += "\r\n\r\nBIOS\r\n" + *key.vendor;
-        if (key.version) out += " " + *key.version;
-        if (key.release_date) out += "\r\n" + *key.release_date;
+        if (key.vendor) {
+            out += "\r\n\r\nBIOS\r\n";
+            out += *key.vendor;
+        }
+        if (key.version) {
+            out += " ";
+            out += *key.version;
+        }
+        if (key.release_date) {
+            out += "\r\n";
+            out += *key.release_date;
+        }
     } else if (facts.system_key) {
         const auto& key = *facts.system_key;
         if (key.version_texts) out += "\r\n\r\nBIOS\r\n" + Lines(*key.version_texts);
@@ -39,12 +49,15 @@ void RenderBios(std::string& out, const BiosFacts& facts, const TextStyle&) {
     }
 }
 
-void RenderOperatingSystem(std::string& out, const OperatingSystemFacts& facts, const TextStyle& style) {
+void RenderOperatingSystem(std::string& bytes, const OperatingSystemFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const bool ru = style.russian;
     out += Say(Word::OsHeader, ru);
     if (facts.linux_system) {
         const auto& l = *facts.linux_system;
-        out += l.pretty_name + (l.bits == 64 ? " 64-bit " : " 32-bit ") + l.kernel;
+        out += l.pretty_name;
+        out += l.bits == 64 ? " 64-bit " : " 32-bit ";
+        out += l.kernel;
     } else {
         out += facts.windows_description;
     }

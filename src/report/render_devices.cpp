@@ -24,12 +24,15 @@ std::string ModuleLine(const MemoryModuleFacts& m, bool russian) {
     return line + "." + "\r\n";
 }
 
-// The usage as the report says it: the code text in English; in Russian the two usual ones
+// The slot usage codes the Russian report translates; it leaves out any other.
+constexpr std::uint8_t kUsageAvailable = 3, kUsageInUse = 4;
+
+// The usage as the report says it: the code's text in English; in Russian the two usual ones
 // translated and any other left out.
-std::string SlotUsage(const std::string& usage, bool russian) {
-    if (!russian) return usage;
-    if (usage == Say(Word::SlotAvailable, false)) return std::string(Say(Word::SlotAvailable, true));
-    if (usage == Say(Word::SlotInUse, false)) return std::string(Say(Word::SlotInUse, true));
+std::string SlotUsage(const SlotFacts& s, bool russian) {
+    if (!russian) return s.usage;
+    if (s.usage_code == kUsageAvailable) return std::string(Say(Word::SlotAvailable, true));
+    if (s.usage_code == kUsageInUse) return std::string(Say(Word::SlotInUse, true));
     return {};
 }
 
@@ -37,7 +40,7 @@ std::string SlotLine(const SlotFacts& s, bool russian) {
     std::string line = s.designation + ": ";
     if (s.type) line += *s.type + " ";
     if (s.bus_width) line += *s.bus_width + " ";
-    return line + SlotUsage(s.usage, russian);
+    return line + SlotUsage(s, russian);
 }
 
 std::string Capacity(std::int64_t bytes, bool russian) {
@@ -55,7 +58,8 @@ std::string BufferPiece(std::int32_t b, bool russian) {
 
 }  // namespace
 
-void RenderMemory(std::string& out, const MemoryFacts& facts, const TextStyle& style) {
+void RenderMemory(std::string& bytes, const MemoryFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const bool ru = style.russian;
     if (!facts.modules) {
         out += "\r\n\r\n" + std::string(Say(Word::MemoryTotal, ru)) + Number(facts.total_mb.value_or(0)) +
@@ -67,18 +71,32 @@ void RenderMemory(std::string& out, const MemoryFacts& facts, const TextStyle& s
     for (const MemoryModuleFacts& m : *facts.modules) out += ModuleLine(m, ru);
 }
 
-void RenderVideo(std::string& out, const VideoFacts& facts, const TextStyle& style) {
+std::optional<std::int32_t> ReportedBuffer(std::uint64_t buffer_bytes) {
+    const auto buffer = static_cast<std::int32_t>(static_cast<std::uint32_t>(buffer_bytes & 0xFFFFFFFF));
+    if (buffer <= 0) return std::nullopt;
+    return buffer;
+}
+
+std::optional<std::uint64_t> VideoMemoryMb(const VideoFacts& video) {
+    if (!video.memory_bytes || (*video.memory_bytes >> 20) == 0) return std::nullopt;
+    return *video.memory_bytes >> 20;
+}
+
+void RenderVideo(std::string& bytes, const VideoFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const bool ru = style.russian;
-    out += "\r\n" + std::string(Say(Word::VideoAdapter, ru)) + " " + facts.adapter;
+    out += "\r\n" + std::string(Say(Word::VideoAdapter, ru)) + " ";
+    out += facts.adapter;
     // The double blank before the unit becomes one in the report-wide space collapse.
-    if (facts.memory_mb)
-        out += "; " + std::string(Say(Word::VideoMemory, ru)) + Number(*facts.memory_mb) + " " +
+    if (const auto mb = VideoMemoryMb(facts))
+        out += "; " + std::string(Say(Word::VideoMemory, ru)) + Number(static_cast<std::int64_t>(*mb)) + " " +
                std::string(Say(Word::MB, ru));
     out += ".\r\n" + std::string(Say(Word::MaxResolution, ru)) + Number(facts.max_width) + "x" +
            Number(facts.max_height) + ".";
 }
 
-void RenderSlots(std::string& out, const std::vector<SlotFacts>& slots, const TextStyle& style) {
+void RenderSlots(std::string& bytes, const std::vector<SlotFacts>& slots, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     if (slots.empty()) return;
     out += "\r\n\r\n" + std::string(Say(Word::SystemSlots, style.russian)) + "\r\n";
     // A table may hold a million slots: the section is measured first, so that the report grows
@@ -94,30 +112,51 @@ void RenderSlots(std::string& out, const std::vector<SlotFacts>& slots, const Te
     }
 }
 
-std::string DiskLine(const DiskFacts& d, const TextStyle& style) {
-    std::string line = Capacity(d.size_bytes, style.russian);
-    if (d.buffer_bytes) line += BufferPiece(*d.buffer_bytes, style.russian);
+namespace {
+
+void AppendDiskLine(ReportText& line, const DiskFacts& d, const TextStyle& style) {
+    line += Capacity(d.size_bytes, style.russian);
+    if (const auto buffer = ReportedBuffer(d.buffer_bytes)) line += BufferPiece(*buffer, style.russian);
     line += "; ";
-    if (d.vendor) line += *d.vendor + " ";
+    if (d.vendor) {
+        line += *d.vendor;
+        line += " ";
+    }
     line += d.product;
-    if (d.firmware) line += " " + *d.firmware;
-    if (d.serial) line += "; s/n " + *d.serial;
-    return line;
+    if (d.firmware) {
+        line += " ";
+        line += *d.firmware;
+    }
+    if (d.serial) {
+        line += "; s/n ";
+        line += *d.serial;
+    }
 }
 
-void RenderDisks(std::string& out, const std::vector<DiskFacts>& disks, const TextStyle& style) {
+}  // namespace
+
+std::string DiskLine(const DiskFacts& d, const TextStyle& style) {
+    std::string bytes;
+    ReportText line = TextOf(bytes, style);
+    AppendDiskLine(line, d, style);
+    return bytes;
+}
+
+void RenderDisks(std::string& bytes, const std::vector<DiskFacts>& disks, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const std::size_t n = disks.size();
     if (n == 0) return;
     out += "\r\n\r\n";
     out += Say(n > 1 ? Word::Disks : Word::Disk, style.russian);
     out += "\r\n";
     for (std::size_t i = 0; i < n; ++i) {
-        out += DiskLine(disks[i], style);
+        AppendDiskLine(out, disks[i], style);
         out += i + 1 < n ? ";\r\n" : ".";
     }
 }
 
-void RenderBattery(std::string& out, const BatteryFacts& facts, const TextStyle& style) {
+void RenderBattery(std::string& bytes, const BatteryFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     out += "\r\n\r\n" + std::string(Say(Word::Battery, style.russian)) + " " + facts.chemistry +
            (facts.manufacture_date ? "; " + *facts.manufacture_date : std::string()) + ".";
 }

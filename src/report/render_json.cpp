@@ -34,35 +34,57 @@ void TextIf(JsonWriter& w, std::string_view key, const std::optional<std::string
     if (text) TextIf(w, key, std::string_view(*text));
 }
 
+void TextIf(JsonWriter& w, std::string_view key, const platform::MachineText& text) {
+    const std::string t = CollapseSpaces(Trim(text.bytes));
+    if (!t.empty()) w.Text(key, platform::MachineText{t, text.encoding});
+}
+
+void TextIf(JsonWriter& w, std::string_view key, const std::optional<platform::MachineText>& text) {
+    if (text) TextIf(w, key, *text);
+}
+
+// An SMBIOS code beside its text; 0 is no code of any of these fields.
+void CodeIf(JsonWriter& w, std::string_view key, std::uint8_t code) {
+    if (code != 0) w.Number(key, code);
+}
+
+// The words that are kept, a blank between each two.
+std::string KeptWords(const std::vector<std::optional<std::string>>& words) {
+    std::string out;
+    for (const auto& word : words)
+        if (word) out += (out.empty() ? "" : " ") + *word;
+    return out;
+}
+
 void WriteComputer(JsonWriter& w, const ReportFacts& facts) {
     w.OpenObject("computer");
     TextIf(w, "name", facts.computer_name);
     if (facts.computer) {
         const ComputerLineFacts& line = facts.computer->line;
         TextIf(w, "chassis", line.chassis_type);
+        CodeIf(w, "chassis_code", line.chassis_code);
         TextIf(w, "maker", line.manufacturer);
         TextIf(w, "enclosure_version", line.enclosure_version);
         TextIf(w, "model", line.product);
-        TextIf(w, "model_version", line.version);
+        if (line.version) TextIf(w, "model_version", KeptWords(*line.version));
         TextIf(w, "serial", line.serial);
     }
     w.Close();
 }
 
-void WriteBoard(JsonWriter& w, const ComputerFacts& computer) {
-    // The board, the socket and the memory limits come with a processor structure.
-    if (!computer.socket) return;
+void WriteBoard(JsonWriter& w, const PlatformFacts& p) {
     w.OpenObject("board");
-    if (computer.board) {
-        const BoardFacts& b = *computer.board;
+    if (p.board) {
+        const BoardFacts& b = *p.board;
         TextIf(w, "maker", b.manufacturer);
         TextIf(w, "product", b.product);
         TextIf(w, "version", b.version);
         TextIf(w, "serial", b.serial);
     }
-    TextIf(w, "socket", computer.socket->designation);
-    TextIf(w, "socket_upgrade", computer.socket->upgrade);
-    w.Number("max_cpu_speed_mhz", computer.socket->max_speed_mhz);
+    TextIf(w, "socket", p.socket.designation);
+    TextIf(w, "socket_upgrade", p.socket.upgrade);
+    CodeIf(w, "socket_upgrade_code", p.socket.upgrade_code);
+    w.Number("max_cpu_speed_mhz", p.socket.max_speed_mhz);
     w.Close();
 }
 
@@ -92,6 +114,7 @@ void WriteProcessors(JsonWriter& w, const ReportFacts& facts) {
         TextIf(w, "serial", p->serial);
     }
     if (const auto& p = facts.processor_9x) {
+        w.Number("packages", p->packages);
         TextIf(w, "name", p->name);
         w.Boolean("hyper_threading", p->hyper_threading);
         w.Number("speed_mhz", p->speed_mhz);
@@ -106,6 +129,7 @@ void WriteModule(JsonWriter& w, const MemoryModuleFacts& d) {
     w.OpenObject();
     TextIf(w, "locator", d.locator);
     w.Number("size_bytes", static_cast<std::int64_t>(d.size_mb) * static_cast<std::int64_t>(kMebibyte));
+    CodeIf(w, "type_code", d.memory_type_code);
     if (d.detail) {
         if (d.detail->speed_mhz) w.Number("speed_mhz", *d.detail->speed_mhz);
         w.Number("data_width_bits", d.detail->data_width_bits);
@@ -119,14 +143,15 @@ void WriteModule(JsonWriter& w, const MemoryModuleFacts& d) {
 void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
     w.OpenObject("memory");
     w.Number("total_bytes", facts.totals.memory_bytes);
-    if (facts.computer && facts.computer->socket) {
-        if (const auto& slots = facts.computer->memory_slots) {
+    if (facts.computer && facts.computer->platform) {
+        if (const auto& slots = facts.computer->platform->memory_slots) {
             w.Number("slots", slots->slots);
             w.Number("max_module_bytes", std::uint64_t{slots->max_module_mb} * kMebibyte);
         }
-        if (const auto& cap = facts.computer->capacity) {
+        if (const auto& cap = facts.computer->platform->capacity) {
             w.Number("max_capacity_bytes", std::uint64_t{cap->max_capacity_kb} * kKibibyte);
             TextIf(w, "error_correction", cap->error_correction);
+            CodeIf(w, "error_correction_code", cap->error_correction_code);
         }
     }
     if (facts.memory && facts.memory->modules) {
@@ -140,7 +165,7 @@ void WriteMemory(JsonWriter& w, const ReportFacts& facts) {
 void WriteVideo(JsonWriter& w, const VideoFacts& v) {
     w.OpenObject("video");
     TextIf(w, "adapter", v.adapter);
-    if (v.memory_mb) w.Number("memory_bytes", std::uint64_t{*v.memory_mb} * kMebibyte);
+    if (v.memory_bytes && *v.memory_bytes > 0) w.Number("memory_bytes", *v.memory_bytes);
     w.Number("max_width_px", v.max_width);
     w.Number("max_height_px", v.max_height);
     w.Close();
@@ -150,8 +175,11 @@ void WriteSlot(JsonWriter& w, const SlotFacts& s) {
     w.OpenObject();
     TextIf(w, "designation", s.designation);
     TextIf(w, "type", s.type);
+    CodeIf(w, "type_code", s.type_code);
     TextIf(w, "bus_width", s.bus_width);
+    CodeIf(w, "bus_width_code", s.bus_width_code);
     TextIf(w, "usage", s.usage);
+    CodeIf(w, "usage_code", s.usage_code);
     w.Close();
 }
 
@@ -163,7 +191,7 @@ void WriteDisks(JsonWriter& w, const std::vector<DiskFacts>& disks) {
         TextIf(w, "device", d.device);
         // A negative size is no size: the drive's answer was not one.
         if (d.size_bytes >= 0) w.Number("size_bytes", d.size_bytes);
-        if (d.buffer_bytes) w.Number("buffer_bytes", *d.buffer_bytes);
+        if (d.buffer_bytes > 0) w.Number("buffer_bytes", d.buffer_bytes);
         TextIf(w, "vendor", d.vendor);
         TextIf(w, "model", d.product);
         TextIf(w, "firmware", d.firmware);
@@ -176,6 +204,7 @@ void WriteDisks(JsonWriter& w, const std::vector<DiskFacts>& disks) {
 void WriteBattery(JsonWriter& w, const BatteryFacts& b) {
     w.OpenObject("battery");
     TextIf(w, "chemistry", b.chemistry);
+    CodeIf(w, "chemistry_code", b.chemistry_code);
     TextIf(w, "manufacture_date", b.manufacture_date);
     w.Close();
 }
@@ -282,7 +311,8 @@ public:
         w_.Text("source", origin_.snapshot ? "snapshot" : "live");
         if (origin_.snapshot) w_.Text("snapshot", *origin_.snapshot, origin_.snapshot_path);
         WriteComputer(w_, facts);
-        if (facts.computer) WriteBoard(w_, *facts.computer);
+        // The board, the socket and the memory limits come with a processor structure.
+        if (facts.computer && facts.computer->platform) WriteBoard(w_, *facts.computer->platform);
         WriteProcessors(w_, facts);
         WriteMemory(w_, facts);
         if (facts.video) WriteVideo(w_, *facts.video);

@@ -10,7 +10,7 @@
 namespace bw::report {
 namespace {
 
-void AppendCache(std::string& out, std::string_view label, const std::optional<std::int64_t>& kb,
+void AppendCache(ReportText& out, std::string_view label, const std::optional<std::int64_t>& kb,
                  std::string_view tail, bool russian) {
     if (!kb) return;
     out += label;
@@ -21,7 +21,8 @@ void AppendCache(std::string& out, std::string_view label, const std::optional<s
 
 }  // namespace
 
-void RenderProcessor(std::string& out, const ProcessorFacts& facts, const TextStyle& style) {
+void RenderProcessor(std::string& bytes, const ProcessorFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const bool ru = style.russian;
     out += Say(Word::CpuHeader, ru);
     if (facts.packages > 1) {
@@ -58,14 +59,12 @@ void RenderProcessor(std::string& out, const ProcessorFacts& facts, const TextSt
     }
 }
 
-void RenderProcessor9x(std::string& out, const Processor9xFacts& facts, const TextStyle& style) {
+void RenderProcessor9x(std::string& bytes, const Processor9xFacts& facts, const TextStyle& style) {
+    ReportText out = TextOf(bytes, style);
     const bool ru = style.russian;
     out += Say(Word::Processor9x, ru);
-    // Two logical processors per package with hyper-threading: the plural counts packages, while
-    // the printed figure stays the one the system reports.
-    std::uint32_t packages = facts.logical_processors;
-    if (packages > 1 && facts.hyper_threading) packages >>= 1;
-    if (packages > 1) {
+    // The plural counts packages, while the printed figure stays the one the system reports.
+    if (facts.packages > 1) {
         out += Say(Word::Plural9x, ru);
         out += "\r\n";
         out += Number(facts.logical_processors);

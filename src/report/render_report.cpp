@@ -1,9 +1,14 @@
 // The whole report from its facts: the sections in their fixed order, then the space collapse, then
 // the operating-system section.
+#include "report/console_text.h"
 #include "report/render.h"
 #include "report/text.h"
 
 namespace bw::report {
+
+ReportText TextOf(std::string& out, const TextStyle& style) {
+    return ReportText(out, ReportCodePage(style.russian), style.utf8);
+}
 
 std::string RenderReport(const ReportFacts& facts, const TextStyle& style) {
     std::string out;

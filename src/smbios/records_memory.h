@@ -26,6 +26,7 @@ public:
     // 0: no module; 0x7FFF: see ExtendedSize; else bit 15 granularity (0 MB, 1 KB), bits 14..0 size.
     std::uint16_t DeviceSize() const { return Field16(0x0C); }
     std::uint8_t DeviceLocator() const { return Field8(0x10); }
+    std::uint8_t MemoryType() const { return Field8(0x12); }
     std::uint16_t DeviceSpeed() const { return Field16(0x15); }  // MHz
     std::uint8_t Manufacturer() const { return Field8(0x17); }
     std::uint8_t SerialNumber() const { return Field8(0x18); }

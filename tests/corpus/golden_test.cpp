@@ -152,13 +152,17 @@ TEST_F(GoldenReport, FactsOfTheDesktopAndTheWindows98Machine) {
         const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
         const ReportFacts f = GatherReport(snapshot::MakeSnapshotPlatform(machine)->Get());
         EXPECT_EQ(f.form, ReportForm::Full);
-        EXPECT_EQ(f.computer_name, "DESKTOP-7QK2M4L");
-        ASSERT_TRUE(f.computer && f.computer->socket);
+        EXPECT_EQ(f.computer_name, (platform::MachineText{"DESKTOP-7QK2M4L", platform::TextEncoding::CodePage}));
+        ASSERT_TRUE(f.computer && f.computer->platform);
+        EXPECT_EQ(f.computer->line.chassis_code, 3u);
         EXPECT_EQ(f.computer->line.chassis_type, "Desktop");
-        EXPECT_EQ(f.computer->socket->max_speed_mhz, 3400u);
-        ASSERT_TRUE(f.computer->capacity);
-        EXPECT_EQ(f.computer->capacity->max_capacity_kb >> 20, 64u);
-        EXPECT_EQ(f.computer->capacity->error_correction, "None");  // the machine's text; "нет" is the renderer's
+        const PlatformFacts& board = *f.computer->platform;
+        EXPECT_EQ(board.socket.max_speed_mhz, 3400u);
+        ASSERT_TRUE(board.capacity);
+        EXPECT_EQ(board.capacity->max_capacity_kb, 64u << 20);
+        // The code and its text; "нет" is the renderer's, chosen by the code.
+        EXPECT_EQ(board.capacity->error_correction_code, 3u);
+        EXPECT_EQ(board.capacity->error_correction, "None");
         ASSERT_TRUE(f.processor);
         EXPECT_EQ(f.processor->name, "Intel(R) N95");
         EXPECT_EQ(f.processor->current_speed_mhz, 2673u);
@@ -175,16 +179,18 @@ TEST_F(GoldenReport, FactsOfTheDesktopAndTheWindows98Machine) {
         EXPECT_EQ(module.detail->speed_mhz, 3200u);
         EXPECT_EQ(module.detail->data_width_bits, 64u);
         ASSERT_TRUE(f.video);
-        EXPECT_EQ(f.video->memory_mb, 128u);
+        EXPECT_EQ(f.video->memory_bytes, 128u << 20);
         EXPECT_EQ(f.video->max_width, 3840u);
         EXPECT_EQ(f.slots.size(), 5u);
+        EXPECT_EQ(f.slots.front().usage_code, 3u);
         EXPECT_EQ(f.slots.front().usage, "Available");
         ASSERT_EQ(f.disks.size(), 1u);
         EXPECT_EQ(f.disks.front().size_bytes / 1'000'000'000, 500);
         EXPECT_FALSE(f.battery);
         EXPECT_FALSE(f.processor_9x);
         ASSERT_TRUE(f.bios.bios_key);
-        EXPECT_EQ(f.bios.bios_key->release_date, "07/17/2023");
+        ASSERT_TRUE(f.bios.bios_key->release_date);
+        EXPECT_EQ(f.bios.bios_key->release_date->bytes, "07/17/2023");
         ASSERT_TRUE(f.os.install_date);
         EXPECT_EQ(f.os.install_date->year, 2023);
         EXPECT_EQ(f.os.install_date->month, 11u);

@@ -73,6 +73,7 @@ protected:
         NativeSettings settings{root_.string(), code_page};
         settings.shared = MakeSharedReadings(settings);
         Backends b = InertBackends();
+        b.system = MakeNativeSystemInfo(settings);  // it says the texts are UTF-8
         b.smbios = MakeNativeSmbiosSource(settings);
         b.registry = MakeNativeRegistry(settings);
         b.display = MakeNativeDisplay(settings);
@@ -199,6 +200,25 @@ TEST_F(LinuxTree, TheJsonKeepsTheSystemsUtf8) {
     EXPECT_NE(json.find("\"vendor\": \"\xD0\x90\xD0\x9C\xD0\x98 \xE2\x82\xAC\""), std::string::npos) << json;
     // A byte of no UTF-8 sequence is the only change.
     EXPECT_NE(json.find("\"name\": \"\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux ?\",\n"), std::string::npos) << json;
+}
+
+// The report for a terminal keeps every character of the system's UTF-8 texts; the clipboard's bytes
+// hold what the code page can.
+TEST_F(LinuxTree, ATerminalGetsEveryCharacterTheClipboardOnlyWhatItsCodePageHolds) {
+    // "РЕД ОС 12 «Муром»"
+    const std::string pretty = "\xD0\xA0\xD0\x95\xD0\x94 \xD0\x9E\xD0\xA1 12 \xC2\xAB\xD0\x9C\xD1\x83\xD1\x80\xD0\xBE\xD0\xBC\xC2\xBB";
+    Write("etc/os-release", "ID=redos\nPRETTY_NAME=\"" + pretty + "\"\n");
+    WriteDmiId({{"bios_vendor", "\xD0\x90\xD0\x9C\xD0\x98"}});
+    auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+    const report::ReportFacts facts = report::GatherReport(holder->Get());
+    for (const bool russian : {false, true}) {
+        const std::string terminal = report::RenderReport(facts, {.russian = russian, .locale = {}, .utf8 = true});
+        EXPECT_NE(terminal.find(pretty + " "), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find("BIOS\r\n\xD0\x90\xD0\x9C\xD0\x98"), std::string::npos) << terminal;
+    }
+    EXPECT_NE(report::RenderReport(facts, {.russian = false}).find("??? ?? 12 \xAB?????\xBB "), std::string::npos);
+    EXPECT_NE(report::RenderReport(facts, {.russian = true}).find("\xD0\xC5\xC4 \xCE\xD1 12 \xAB\xCC\xF3\xF0\xEE\xEC\xBB "),
+              std::string::npos);
 }
 
 // IDENTIFY DEVICE words as the ATA information page holds them after its 60 header bytes.

@@ -155,7 +155,6 @@ public:
     explicit LinuxDisks(const NativeSettings& settings)
         : block_(fs::path(settings.root) / "sys/block"),
           dev_(fs::path(settings.root) / "dev"),
-          code_page_(settings.text_code_page),
           shared_(SharedOf(settings)),
           names_(WholeDisks(block_)) {}
 
@@ -176,7 +175,8 @@ public:
 
 private:
     const fs::path block_, dev_;
-    const AnsiCodePage code_page_;
+    // sysfs and the PCI ids database are UTF-8: the texts go up in it, made well-formed.
+    const AnsiCodePage code_page_ = AnsiCodePage::Utf8;
     const std::shared_ptr<SharedReadings> shared_;
     const std::vector<std::string> names_;
 };

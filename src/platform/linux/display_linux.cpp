@@ -9,11 +9,11 @@ namespace {
 class LinuxDisplay final : public DisplaySource {
 public:
     explicit LinuxDisplay(const NativeSettings& settings)
-        : shared_(SharedOf(settings)), code_page_(settings.text_code_page) {}
+        : shared_(SharedOf(settings)) {}
 
-    // The PCI ids database is UTF-8.
+    // The PCI ids database is UTF-8; its text is handed up well-formed.
     std::optional<std::string> AdapterName() override {
-        if (const auto& a = shared_->DisplayAdapter()) return Utf8ToAnsi(a->name, code_page_);
+        if (const auto& a = shared_->DisplayAdapter()) return Utf8ToAnsi(a->name, AnsiCodePage::Utf8);
         return std::nullopt;
     }
     std::vector<DisplayMode> Modes() override {
@@ -23,7 +23,6 @@ public:
 
 private:
     const std::shared_ptr<SharedReadings> shared_;
-    const AnsiCodePage code_page_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The Linux host: its release name and kernel, in the report's code page.
+// The Linux host: its release name and kernel, in the UTF-8 they are written in.
 #include <filesystem>
 
 #include "platform/backends.h"
@@ -14,7 +14,7 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) { return 
 class LinuxOsVersion final : public OsVersionSource {
 public:
     explicit LinuxOsVersion(const NativeSettings& settings)
-        : root_(settings.root), shared_(SharedOf(settings)), code_page_(settings.text_code_page) {}
+        : root_(settings.root), shared_(SharedOf(settings)) {}
 
     std::optional<VersionRecord> Version() override { return std::nullopt; }
     std::optional<std::uint16_t> NativeArchitecture() override { return std::nullopt; }
@@ -33,18 +33,17 @@ private:
         LinuxRelease r;
         auto text = ReadText(root_ / "etc/os-release");
         if (!text) text = ReadText(root_ / "usr/lib/os-release");
-        r.pretty_name = text ? Utf8ToAnsi(PrettyNameFromOsRelease(*text), code_page_) : std::string{};
+        r.pretty_name = text ? Utf8ToAnsi(PrettyNameFromOsRelease(*text), AnsiCodePage::Utf8) : std::string{};
         if (r.pretty_name.empty()) r.pretty_name = "Linux";
         if (const auto& kernel = shared_->Kernel()) {
-            r.machine = Utf8ToAnsi(kernel->machine, code_page_);
-            r.kernel = Utf8ToAnsi(kernel->release, code_page_);
+            r.machine = Utf8ToAnsi(kernel->machine, AnsiCodePage::Utf8);
+            r.kernel = Utf8ToAnsi(kernel->release, AnsiCodePage::Utf8);
         }
         return r;
     }
 
     const std::filesystem::path root_;
     const std::shared_ptr<SharedReadings> shared_;
-    const AnsiCodePage code_page_;
     std::optional<LinuxRelease> release_;
 };
 

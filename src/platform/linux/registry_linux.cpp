@@ -33,13 +33,13 @@ std::optional<std::uint32_t> RootBirthTime(const std::filesystem::path& root) {
 class LinuxRegistry final : public Registry {
 public:
     explicit LinuxRegistry(const NativeSettings& settings)
-        : root_(settings.root), shared_(SharedOf(settings)), code_page_(settings.text_code_page) {}
+        : root_(settings.root), shared_(SharedOf(settings)) {}
 
     std::unique_ptr<RegistryKey> OpenLocalMachine(std::string_view path) override {
         if (IsKey(path, reads::kBiosKey)) {
             if (!shared_->HasDmiIdentityFolder()) return nullptr;
             return std::make_unique<MapRegistryKey>(sysfs::DmiBiosValues(
-                [this](std::string_view name) { return shared_->DmiIdentityFile(name); }, code_page_));
+                [this](std::string_view name) { return shared_->DmiIdentityFile(name); }, AnsiCodePage::Utf8));
         }
         if (IsKey(path, reads::kCurrentVersionKey)) {
             RegistryValues v;
@@ -59,7 +59,6 @@ public:
 private:
     const std::filesystem::path root_;
     const std::shared_ptr<SharedReadings> shared_;
-    const AnsiCodePage code_page_;
 };
 
 }  // namespace

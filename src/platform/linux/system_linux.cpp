@@ -17,27 +17,25 @@ public:
     // report language, so it is the messages locale.
     explicit LinuxSystemInfo(const NativeSettings& settings)
         : shared_(SharedOf(settings)),
-          code_page_(settings.text_code_page),
           lcid_(LcidOfPosixLocale(
               EffectivePosixLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))) {}
 
     std::string ComputerName() override {
-        std::string name = HostName();
-        if (name.size() > kComputerNameLength) name.resize(kComputerNameLength);
-        return name;
+        return FirstCharacters({HostName(), TextEncoding::Utf8}, kComputerNameLength).bytes;
     }
     // The host name is the kernel's node name, which the operating-system line's uname also gives.
     std::string HostName() override {
         const auto& kernel = shared_->Kernel();
         if (!kernel) return {};
-        return Utf8ToAnsi(kernel->node, code_page_);
+        return Utf8ToAnsi(kernel->node, AnsiCodePage::Utf8);  // made well-formed
     }
     std::uint32_t UserDefaultLcid() override { return lcid_; }
     LocaleFormat UserLocaleFormat() override { return FormatOfLcid(lcid_); }
+    // The kernel's names, os-release, sysfs and the PCI ids database are UTF-8.
+    TextEncoding TextsEncoding() override { return TextEncoding::Utf8; }
 
 private:
     const std::shared_ptr<SharedReadings> shared_;
-    const AnsiCodePage code_page_;
     std::uint32_t lcid_;
 };
 

@@ -54,6 +54,19 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
     }
 }
 
+// A report already in UTF-8 keeps its characters; controls, C1 ones among them, and bytes of no
+// sequence are shown as U+FFFD.
+TEST(ConsoleText, Utf8ReportKeepsItsCharactersButNoControls) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xD0\xA0\xD0\xB5\xD0\xB4 12\r\nOK", "\xD0\xA0\xD0\xB5\xD0\xB4 12\nOK\n"},
+        {"a\xC2\x9B" "b\xC2\xA0" "c", "a\xEF\xBF\xBD" "b\xC2\xA0" "c\n"},  // CSI as C1, then a no-break space
+        {"\xE2\x82\xAC\x1B[0m", "\xE2\x82\xAC\xEF\xBF\xBD[0m\n"},
+        {"x\xC3", "x\xEF\xBF\xBD\n"},                                   // a sequence cut at the end
+        {"\xF0\x9F\x96\xA5 \xFF", "\xF0\x9F\x96\xA5 \xEF\xBF\xBD\n"},
+    };
+    for (const auto& [report, shown] : cases) EXPECT_EQ(TerminalText(report, AnsiCodePage::Utf8, true), shown) << report;
+}
+
 TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"unknown field [\"\x1B]0;owned\x07\"]", "unknown field [\"\\x1B]0;owned\\x07\"]"},

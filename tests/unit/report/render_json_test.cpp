@@ -14,42 +14,52 @@ using platform::AnsiCodePage;
 const JsonOrigin kLive{.program_version = "9.8.7", .snapshot = std::nullopt,
                        .texts = AnsiCodePage::Windows1252, .snapshot_path = AnsiCodePage::Utf8};
 
+platform::MachineText Text(std::string bytes) { return {std::move(bytes), platform::TextEncoding::CodePage}; }
+platform::MachineText Utf8(std::string bytes) { return {std::move(bytes), platform::TextEncoding::Utf8}; }
+
 ReportFacts FullMachine() {
     ReportFacts f;
-    f.computer_name = "PC";
+    f.computer_name = Text("PC");
     f.form = ReportForm::Full;
     ComputerFacts c;
+    c.line.chassis_code = 3;
     c.line.chassis_type = "Desktop";
     c.line.product = "Model 7";
-    c.line.version = " ";      // only a blank left of the version's words
+    c.line.version = std::vector<std::optional<std::string>>(2);  // only the blanks of dropped words left
     c.line.serial = std::nullopt;
-    c.socket = SocketFacts{.designation = "LGA1700", .upgrade = std::nullopt, .max_speed_mhz = 4700};
-    c.board = BoardFacts{.manufacturer = "Acme ", .product = "B1", .product_names_maker = false,
-                         .version = "", .serial = "BS1"};
-    c.capacity = MemoryCapacityFacts{.max_capacity_kb = 64u << 20, .error_correction = "None"};
+    c.platform = PlatformFacts{
+        .socket = SocketFacts{.designation = "CPU 1", .upgrade_code = 0x3F, .upgrade = "Socket LGA1700", .max_speed_mhz = 4700},
+        .board = BoardFacts{.manufacturer = "Acme ", .product = "B1", .product_names_maker = false,
+                            .version = "", .serial = "BS1"},
+        .memory_slots = std::nullopt,
+        .capacity = MemoryCapacityFacts{.max_capacity_kb = 64u << 20, .error_correction_code = 3,
+                                        .error_correction = "None"}};
     f.computer = c;
     f.processor = ProcessorFacts{.packages = 2, .name = "Acme CPU", .current_speed_mhz = 2200,
                                  .cores = CoreFacts{10, 10, 20}, .l1_cache_kb = std::nullopt,
                                  .l2_cache_kb = 1024, .l3_cache_kb = std::nullopt, .serial = std::nullopt};
     MemoryFacts m;
     m.modules = std::vector<MemoryModuleFacts>{
-        {.locator = "A1", .size_mb = 16384,
+        {.locator = "A1", .size_mb = 16384, .memory_type_code = 0x1A,
          .detail = MemoryModuleDetail{.speed_mhz = std::nullopt, .data_width_bits = 64, .serial = "S"},
          .manufacturer = std::nullopt, .part_number = "P-1"},
-        {.locator = "A2", .size_mb = 128, .detail = std::nullopt, .manufacturer = "Old", .part_number = std::nullopt},
+        {.locator = "A2", .size_mb = 128, .memory_type_code = 0, .detail = std::nullopt, .manufacturer = "Old",
+         .part_number = std::nullopt},
     };
     f.memory = m;
-    f.video = VideoFacts{.adapter = "Basic", .memory_mb = std::nullopt, .max_width = 0, .max_height = 0};
+    f.video = VideoFacts{.adapter = Text("Basic"), .memory_bytes = std::nullopt, .max_width = 0, .max_height = 0};
+    f.slots = {{.designation = "J1", .type_code = 0xA5, .bus_width_code = 8, .usage_code = 3,
+                .type = "PCI Express x1", .bus_width = "1x or x1", .usage = "Available"}};
     f.disks = {
-        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = "SMALL",
-         .firmware = std::nullopt, .serial = std::nullopt, .device = std::nullopt},
-        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = "ATA", .product = "BIG",
-         .firmware = "1.0", .serial = "X", .device = std::nullopt},
-        {.size_bytes = -1, .buffer_bytes = 512, .vendor = std::nullopt, .product = "",
-         .firmware = std::nullopt, .serial = "Y", .device = std::nullopt},  // a drive that names nothing, its size no size
+        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = Text("SMALL"),
+         .firmware = std::nullopt, .serial = std::nullopt, .device = Text("/dev/sda")},
+        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = Text("ATA"), .product = Text("BIG"),
+         .firmware = Text("1.0"), .serial = Text("X"), .device = std::nullopt},
+        {.size_bytes = -1, .buffer_bytes = 512, .vendor = std::nullopt, .product = Text(""),
+         .firmware = std::nullopt, .serial = Text("Y"), .device = std::nullopt},  // names nothing, its size no size
     };
-    f.disks[0].device = "/dev/sda";
-    f.bios.bios_key = BiosFacts::BiosKey{.vendor = "Acme BIOS", .version = "1.07", .release_date = std::nullopt};
+    f.battery = BatteryFacts{.chemistry_code = 6, .chemistry = "Lithium-ion", .manufacture_date = std::nullopt};
+    f.bios.bios_key = BiosFacts::BiosKey{.vendor = Text("Acme BIOS"), .version = Text("1.07"), .release_date = std::nullopt};
     f.os.windows_description = "Windows 10 Pro 64-bit  10.0.19045";
     f.os.windows_parts = osinfo::WindowsVersionParts{.name = "Windows 10 Pro 64-bit", .version = "10.0.19045.3803",
                                                      .service_pack = ""};
@@ -99,9 +109,22 @@ TEST(RenderJson, EveryQuantityExactInOneUnitWhateverItsSize) {
     EXPECT_FALSE(j["computer"].contains("model_version"));
     EXPECT_FALSE(j["board"].contains("version"));
     EXPECT_FALSE(j["video"].contains("memory_bytes"));
-    EXPECT_FALSE(j.contains("slots") || j.contains("battery") || j.contains("snapshot") || j.contains("virtualization"));
+    EXPECT_FALSE(j.contains("snapshot") || j.contains("virtualization"));
     EXPECT_EQ(j["board"]["maker"], "Acme") << "trimmed";
     ExpectNoBlankTexts(j);
+}
+
+TEST(RenderJson, SmbiosCodesBesideTheirTexts) {
+    const nlohmann::json j = Parsed(FullMachine());
+    EXPECT_EQ(j["computer"]["chassis_code"], 3);
+    EXPECT_EQ(j["board"], nlohmann::json::parse(R"j({"maker": "Acme", "product": "B1", "serial": "BS1", "socket": "CPU 1",
+        "socket_upgrade": "Socket LGA1700", "socket_upgrade_code": 63, "max_cpu_speed_mhz": 4700})j"));
+    EXPECT_EQ(j["memory"]["error_correction_code"], 3);
+    EXPECT_EQ(j["memory"]["modules"][0]["type_code"], 26);
+    EXPECT_FALSE(j["memory"]["modules"][1].contains("type_code")) << "0 is no code";
+    EXPECT_EQ(j["slots"], nlohmann::json::parse(R"j([{"designation": "J1", "type": "PCI Express x1", "type_code": 165,
+        "bus_width": "1x or x1", "bus_width_code": 8, "usage": "Available", "usage_code": 3}])j"));
+    EXPECT_EQ(j["battery"], nlohmann::json::parse(R"j({"chemistry": "Lithium-ion", "chemistry_code": 6})j"));
 }
 
 TEST(RenderJson, TheOperatingSystemInItsParts) {
@@ -121,8 +144,8 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
 
     ReportFacts linux_host;
     linux_host.form = ReportForm::Full;
-    linux_host.os.linux_system = LinuxSystemFacts{.pretty_name = "Debian GNU/Linux 12 (bookworm)", .bits = 64,
-                                                  .kernel = "6.1.0-18-amd64", .machine = "x86_64"};
+    linux_host.os.linux_system = LinuxSystemFacts{.pretty_name = Utf8("Debian GNU/Linux 12 (bookworm)"), .bits = 64,
+                                                  .kernel = Utf8("6.1.0-18-amd64"), .machine = Utf8("x86_64")};
     EXPECT_EQ(Parsed(linux_host)["os"], nlohmann::json::parse(R"j({"family": "Linux",
         "name": "Debian GNU/Linux 12 (bookworm)", "architecture": "x86_64", "kernel": "6.1.0-18-amd64", "wine": false})j"));
 }
@@ -130,14 +153,14 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
 TEST(RenderJson, TotalsAndTheHypervisorWhateverTheForm) {
     ReportFacts f;
     f.form = ReportForm::Win9x;
-    f.processor_9x = Processor9xFacts{.logical_processors = 2, .hyper_threading = true, .name = "P",
+    f.processor_9x = Processor9xFacts{.logical_processors = 2, .hyper_threading = true, .packages = 1, .name = "P",
                                       .speed_mhz = 2400, .family = 15, .model = 2, .stepping = 7};
     f.os.windows_record = platform::VersionRecord{.platform_id = 1, .extended = false, .major = 4, .minor = 10,
                                                   .build = 2222, .service_pack = "", .suite_mask = 0, .product_type = 0};
     f.totals = MachineTotals{.logical_processors = 2, .memory_bytes = 134'217'728,
                              .hypervisor = cpu::Hypervisor{.vendor_id = "KVMKVMKVM", .name = "KVM"}};
     const nlohmann::json j = Parsed(f);
-    EXPECT_EQ(j["processors"], nlohmann::json::parse(R"j({"logical_processors": 2, "name": "P", "hyper_threading": true,
+    EXPECT_EQ(j["processors"], nlohmann::json::parse(R"j({"logical_processors": 2, "packages": 1, "name": "P", "hyper_threading": true,
         "speed_mhz": 2400, "family": 15, "model": 2, "stepping": 7})j"));
     EXPECT_EQ(j["memory"], nlohmann::json::parse(R"j({"total_bytes": 134217728})j"));
     EXPECT_EQ(j["os"]["family"], "Windows 9x");
@@ -149,7 +172,7 @@ TEST(RenderJson, TotalsAndTheHypervisorWhateverTheForm) {
 
 TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     ReportFacts f;
-    f.computer_name = "\xCA\xCE\xCC\xCF";  // КОМП in Windows-1251
+    f.computer_name = Text("\xCA\xCE\xCC\xCF");  // КОМП in Windows-1251
     const JsonOrigin from_snapshot{.program_version = "1", .snapshot = "/srv/\xD0\xBF\xD0\xBA",  // UTF-8 "пк"
                                    .texts = AnsiCodePage::Windows1251, .snapshot_path = AnsiCodePage::Utf8};
     const nlohmann::json j = Parsed(f, from_snapshot);
@@ -158,9 +181,9 @@ TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     EXPECT_EQ(j["computer"]["name"], "\xD0\x9A\xD0\x9E\xD0\x9C\xD0\x9F");
 
     // Linux keeps the system's UTF-8.
-    f.computer_name = "\xD0\xBF\xD0\xBA";
-    f.os.linux_system = LinuxSystemFacts{.pretty_name = "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12", .bits = 64,
-                                         .kernel = "6.1.0", .machine = "x86_64"};
+    f.computer_name = Utf8("\xD0\xBF\xD0\xBA");
+    f.os.linux_system = LinuxSystemFacts{.pretty_name = Utf8("\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12"), .bits = 64,
+                                         .kernel = Utf8("6.1.0"), .machine = Utf8("x86_64")};
     const nlohmann::json live = Parsed(f, {.program_version = "1", .snapshot = std::nullopt,
                                            .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
     EXPECT_EQ(live["source"], "live");

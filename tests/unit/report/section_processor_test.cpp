@@ -325,7 +325,7 @@ TEST(ProcessorSectionKernel, OnlyATableWithoutAProcessorStructureAsksTheKernel) 
         ASSERT_TRUE(report.processor);
         EXPECT_EQ(counted.asked, with_structure ? 0 : 1);
         EXPECT_EQ(report.processor->current_speed_mhz, with_structure ? 3400u : 3700u);
-        EXPECT_EQ(report.computer->socket.has_value(), with_structure);
+        EXPECT_EQ(report.computer->platform.has_value(), with_structure);
         const std::string text = RenderReport(report, {});
         EXPECT_EQ(text.find("Base Board") != std::string::npos, with_structure) << text;
         EXPECT_EQ(text.find("Core count: 6; cores enabled: 6; threads count: 12.\r\nL1 Cache: 384 KB. ") != std::string::npos,
