@@ -207,8 +207,10 @@ struct OperatingSystemFacts {
     std::string windows_description;               // otherwise: the Windows version as named
     // The parts the description is made of; absent where the version cannot be read ("unknown").
     std::optional<osinfo::WindowsVersionParts> windows_parts;
-    std::optional<platform::VersionRecord> windows_record;  // the version query's answer, as given
-    std::optional<std::uint16_t> architecture_code;         // the native architecture (Windows)
+    // What the naming read them from, as the system gave it: the version record (absent where the
+    // query failed) and the native processor architecture code (0 x86, 9 x64, ...).
+    std::optional<platform::VersionRecord> windows_record;
+    std::optional<std::uint16_t> windows_architecture;
     std::optional<CivilDate> install_date;         // full form, from the registry
     bool wine = false;                             // a Windows host that is Wine
 };

@@ -128,11 +128,11 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);
+    facts.windows_record = os.Version();
+    facts.windows_architecture = os.NativeArchitecture();
     // Read once: the naming may run the command interpreter.
     facts.windows_parts = osinfo::ReadWindowsVersion(os, registry);
     facts.windows_description = osinfo::WindowsDescription(facts.windows_parts, true);
-    facts.windows_record = os.Version();
-    facts.architecture_code = os.NativeArchitecture();
     return facts;
 }
 

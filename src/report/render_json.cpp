@@ -271,7 +271,7 @@ void WriteWindows(JsonWriter& w, const OperatingSystemFacts& os) {
         else if (os.windows_record) w.Number("build", os.windows_record->build);
         TextIf(w, "service_pack", parts->service_pack);
     }
-    if (os.architecture_code) TextIf(w, "architecture", ArchitectureOf(*os.architecture_code));
+    if (os.windows_architecture) TextIf(w, "architecture", ArchitectureOf(*os.windows_architecture));
 }
 
 void WriteOperatingSystem(JsonWriter& w, const OperatingSystemFacts& os) {

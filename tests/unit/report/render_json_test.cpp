@@ -65,7 +65,7 @@ ReportFacts FullMachine() {
                                                      .service_pack = ""};
     f.os.windows_record = platform::VersionRecord{.platform_id = 2, .extended = true, .major = 6, .minor = 2,
                                                   .build = 9200, .service_pack = "", .suite_mask = 0, .product_type = 1};
-    f.os.architecture_code = 9;
+    f.os.windows_architecture = 9;
     f.os.install_date = CivilDate{2011, 3, 13};
     f.totals = MachineTotals{.logical_processors = 40, .memory_bytes = 25'273'384'960, .hypervisor = std::nullopt};
     return f;
@@ -136,7 +136,7 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
     windows.os.windows_parts = osinfo::WindowsVersionParts{.name = "Windows XP Professional", .version = "5.1",
                                                            .service_pack = "Service Pack 3 "};
     windows.os.windows_record->build = 2600;
-    windows.os.architecture_code = 0;
+    windows.os.windows_architecture = 0;
     const nlohmann::json xp = Parsed(windows)["os"];
     EXPECT_EQ(xp["build"], 2600);
     EXPECT_EQ(xp["service_pack"], "Service Pack 3");
