@@ -23,20 +23,20 @@ constexpr std::array<ArchitectureName, 5> kArchitectures{{
 }};
 
 // A text where there is one: trimmed, blanks inside collapsed, an empty text left out.
+void TextIf(JsonWriter& w, std::string_view key, const platform::MachineText& text) {
+    const std::string t = CollapseSpaces(Trim(text.bytes));
+    if (!t.empty()) w.Text(key, platform::MachineText{t, text.encoding});
+}
+
+// A table's or the processor's text, in the texts' code page.
 void TextIf(JsonWriter& w, std::string_view key, std::string_view text) {
-    const std::string t = CollapseSpaces(Trim(text));
-    if (!t.empty()) w.Text(key, t);
+    TextIf(w, key, platform::MachineText{std::string(text), platform::TextEncoding::CodePage});
 }
 
 void TextIf(JsonWriter& w, std::string_view key, const std::string& text) { TextIf(w, key, std::string_view(text)); }
 
 void TextIf(JsonWriter& w, std::string_view key, const std::optional<std::string>& text) {
     if (text) TextIf(w, key, std::string_view(*text));
-}
-
-void TextIf(JsonWriter& w, std::string_view key, const platform::MachineText& text) {
-    const std::string t = CollapseSpaces(Trim(text.bytes));
-    if (!t.empty()) w.Text(key, platform::MachineText{t, text.encoding});
 }
 
 void TextIf(JsonWriter& w, std::string_view key, const std::optional<platform::MachineText>& text) {
