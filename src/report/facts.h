@@ -86,9 +86,16 @@ struct PlatformFacts {
     std::optional<MemoryCapacityFacts> capacity;
 };
 
+// The system structure's own texts, trimmed, a placeholder left out: what the line's maker, product
+// and version are chosen from, whole (the line drops a piece or a word another piece says).
+struct SystemTextsFacts {
+    std::optional<std::string> maker, product, version;
+};
+
 struct ComputerFacts {
     ComputerLineFacts line;
     std::optional<PlatformFacts> platform;
+    SystemTextsFacts system;
 };
 
 // ---- The processor section -------------------------------------------------------------------------

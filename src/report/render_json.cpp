@@ -48,25 +48,19 @@ void CodeIf(JsonWriter& w, std::string_view key, std::uint8_t code) {
     if (code != 0) w.Number(key, code);
 }
 
-// The words that are kept, a blank between each two.
-std::string KeptWords(const std::vector<std::optional<std::string>>& words) {
-    std::string out;
-    for (const auto& word : words)
-        if (word) out += (out.empty() ? "" : " ") + *word;
-    return out;
-}
-
 void WriteComputer(JsonWriter& w, const ReportFacts& facts) {
     w.OpenObject("computer");
     TextIf(w, "name", facts.computer_name);
     if (facts.computer) {
+        // The system's texts whole, where the report's line drops what another piece says.
         const ComputerLineFacts& line = facts.computer->line;
+        const SystemTextsFacts& system = facts.computer->system;
         TextIf(w, "chassis", line.chassis_type);
         CodeIf(w, "chassis_code", line.chassis_code);
-        TextIf(w, "maker", line.manufacturer);
+        TextIf(w, "maker", system.maker);
         TextIf(w, "enclosure_version", line.enclosure_version);
-        TextIf(w, "model", line.product);
-        if (line.version) TextIf(w, "model_version", KeptWords(*line.version));
+        TextIf(w, "model", system.product);
+        TextIf(w, "model_version", system.version);
         TextIf(w, "serial", line.serial);
     }
     w.Close();

@@ -24,7 +24,9 @@ ReportFacts FullMachine() {
     ComputerFacts c;
     c.line.chassis_code = 3;
     c.line.chassis_type = "Desktop";
-    c.line.product = "Model 7";
+    c.line.product = "Model 7";  // the line drops "Tower", which the enclosure version says
+    c.line.enclosure_version = "Tower";
+    c.system = SystemTextsFacts{.maker = "Acme", .product = "Model 7 Tower", .version = std::nullopt};
     c.line.version = std::vector<std::optional<std::string>>(2);  // only the blanks of dropped words left
     c.line.serial = std::nullopt;
     c.platform = PlatformFacts{
@@ -105,8 +107,10 @@ TEST(RenderJson, EveryQuantityExactInOneUnitWhateverItsSize) {
         "caches": {"l2_bytes": 1048576}})j"));
     for (const char* key : {"size_mb", "size_gb", "buffer_kb", "buffer_mb", "max_capacity_gb", "total_mb", "l2_kb"})
         EXPECT_EQ(RenderJson(FullMachine(), kLive).find(key), std::string::npos) << key;
-    // A blank version, an empty board version, no serial, no video memory: absent, not "" or 0.
-    EXPECT_FALSE(j["computer"].contains("model_version"));
+    // The system's texts whole, not as the report's line shortens them.
+    EXPECT_EQ(j["computer"], nlohmann::json::parse(R"j({"name": "PC", "chassis": "Desktop", "chassis_code": 3,
+        "maker": "Acme", "enclosure_version": "Tower", "model": "Model 7 Tower"})j"));
+    // An empty board version, no serial, no video memory: absent, not "" or 0.
     EXPECT_FALSE(j["board"].contains("version"));
     EXPECT_FALSE(j["video"].contains("memory_bytes"));
     EXPECT_FALSE(j.contains("snapshot") || j.contains("virtualization"));
