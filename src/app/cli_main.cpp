@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,15 +49,21 @@ std::string TerminalText(std::string_view utf8) {
     return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
 }
 
-bw::platform::OutputWritten Print(std::string_view text, bool raw, bool russian) {
-    if (raw) return bw::platform::WriteRawBytes(text);
+// How the report's bytes go out: as they are (--raw), filtered of controls where a terminal shows
+// them, or as the terminal's text.
+enum class Printing { Text, Raw, RawToTerminal };
+
+bw::platform::OutputWritten Print(std::string_view text, Printing printing, bool russian) {
+    if (printing == Printing::Raw) return bw::platform::WriteRawBytes(text);
+    if (printing == Printing::RawToTerminal)
+        return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, bw::report::ReportCodePage(russian)));
     return bw::platform::WriteConsoleText(
         bw::report::TerminalText(text, bw::report::ReportCodePage(russian), kLfLineBreaks));
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
-// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. No reachable clipboard is a warning; a clipboard
-// that refuses the text is a failure.
+// UTF-8 text with Linux's LF line breaks through a clipboard program on Linux. A copy asked for and
+// not done, whatever the reason, is a failure: the report is out, and one line says why.
 bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
 #ifdef _WIN32
     (void)russian;
@@ -70,11 +77,14 @@ bool Copy(std::string_view report, bool russian, std::uint32_t lcid) {
     const auto problem = bw::platform::CopyWithClipboardClient(utf8);
     if (!problem) return true;
     Fail("report not copied: " + problem->reason);
-    return !problem->reachable;
+    return false;
 #endif
 }
 
-int Run(const Options& o) {
+// How far a run came with --save-snapshot, for the message when memory runs out.
+enum class SaveState { NotAsked, Saving, Saved };
+
+int Run(const Options& o, SaveState& save) {
     // The language is decided once, from the locale of the machine described (or --lang), and
     // travels from here as an argument.
     std::unique_ptr<bw::platform::PlatformHolder> holder;
@@ -121,8 +131,10 @@ int Run(const Options& o) {
     }
 
     if (o.save_snapshot) {
+        save = SaveState::Saving;
         const std::string note = bw::snapshot::WriteSnapshot(bw::record::RecordMachine(platform), *o.save_snapshot,
-                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}});
+                                                             {.reading = o.snapshot.value_or(std::string()), .after_step = {}, .system_call = {}});
+        save = SaveState::Saved;
         if (!note.empty()) Fail(note);
     }
 
@@ -132,6 +144,9 @@ int Run(const Options& o) {
     bw::platform::OutputWritten written;  // why standard output took no more, once it failed
     bool printed = true, no_table = false;
     const bool listing = o.output == Output::SmbiosList || o.output == Output::Cpu;
+    const Printing printing = !o.raw                                        ? Printing::Text
+                              : bw::platform::StandardOutputIsTerminal() ? Printing::RawToTerminal
+                                                                          : Printing::Raw;
     std::string terminal_text;  // the report for a terminal: UTF-8 with every character the machine gave
     if (o.output == Output::Json) {
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
@@ -151,7 +166,7 @@ int Run(const Options& o) {
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
             // Raw bytes break lines as the report's do.
-            written = o.raw ? bw::platform::WriteRawBytes(bw::report::CrLfLineBreaks(piece)) : Print(piece, false, russian);
+            written = Print(o.raw ? bw::report::CrLfLineBreaks(piece) : std::string(piece), printing, russian);
             return static_cast<bool>(written);
         };
         if (o.output == Output::SmbiosList) {
@@ -174,7 +189,7 @@ int Run(const Options& o) {
         return kExitFailure;
     }
     // The listings and the JSON went out as they were made; the report goes now.
-    if (o.output == Output::Report && o.raw) printed = static_cast<bool>(written = bw::platform::WriteRawBytes(text));
+    if (o.output == Output::Report && o.raw) printed = static_cast<bool>(written = Print(text, printing, russian));
     else if (o.output == Output::Report) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
@@ -188,6 +203,8 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     // Only running out of memory can throw before the run, but that too ends in one line, not an abort.
+    SaveState save = SaveState::NotAsked;
+    std::string save_path;
     try {
         std::vector<std::string_view> args;
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -204,7 +221,15 @@ int main(int argc, char** argv) {
             Fail("cannot write to standard output: " + written.failure);
             return kExitFailure;
         }
-        return Run(options);
+        save_path = options.save_snapshot.value_or(std::string());
+        return Run(options, save);
+    } catch (const std::bad_alloc&) {
+        // A save that fails leaves its folder as it was, so the state says all there is to know.
+        Fail(std::string("out of memory (the memory limit was reached)") +
+             (save == SaveState::Saving ? "; the snapshot was not saved, " + save_path + " is as it was"
+              : save == SaveState::Saved ? "; the snapshot was saved in " + save_path
+                                         : ""));
+        return kExitFailure;
     } catch (const std::exception& e) {
         Fail(e.what());
         return kExitFailure;

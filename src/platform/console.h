@@ -19,10 +19,13 @@ struct OutputWritten {
 OutputWritten WriteConsoleText(std::string_view utf8);
 // Writes the bytes unchanged (no line-break translation).
 OutputWritten WriteRawBytes(std::string_view bytes);
+// Whether standard output is a terminal (a console on Windows), where text must not carry controls.
+bool StandardOutputIsTerminal();
 
+// Why the copy was not done: no display, no client program, a client that failed, ended without
+// reading the whole text or did not finish in time. One line.
 struct CopyProblem {
-    bool reachable = false;  // false: no display or no client program; true: the client failed
-    std::string reason;      // one line
+    std::string reason;
 };
 
 // How long a clipboard client may take before it is stopped and the copy given up.
@@ -30,7 +33,8 @@ inline constexpr std::chrono::milliseconds kClipboardDeadline{5000};
 
 // Linux: hands UTF-8 text to the Wayland or X clipboard through wl-copy, xclip or xsel, whichever is
 // installed (found by an absolute path along PATH) and has a display. Empty on success; a client
-// that fails is named with what it said on standard error.
+// that fails is named with what it said on standard error. A client still running at the deadline
+// is stopped with every process it started.
 std::optional<CopyProblem> CopyWithClipboardClient(std::string_view utf8,
                                                    std::chrono::milliseconds deadline = kClipboardDeadline);
 

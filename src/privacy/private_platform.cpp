@@ -1,11 +1,15 @@
 #include "privacy/private_platform.h"
 
+#include "platform/little_endian.h"
+#include "platform/reads.h"
 #include "privacy/serial_masks.h"
 
 namespace bw::privacy {
 namespace {
 
 using namespace bw::platform;
+
+constexpr std::uint32_t kSecondsPerDay = 86400;
 
 // The processor serial number leaf: its registers are the serial (and on some processors nothing else).
 constexpr std::uint32_t kSerialLeaf = 3;
@@ -78,6 +82,13 @@ public:
         : inner_(std::move(inner)), names_(names) {}
     std::optional<RegValue> Value(std::string_view name) override {
         auto value = inner_->Value(name);
+        // The report shows the day of the installation; the second it was made would tell more.
+        if (value && name == platform::reads::kInstallDate && value->type == RegType::Dword && value->data.size() == 4) {
+            std::uint32_t seconds = platform::ReadU32(value->data, 0);
+            seconds -= seconds % kSecondsPerDay;
+            for (std::size_t i = 0; i < 4; ++i) value->data[i] = static_cast<std::uint8_t>(seconds >> (8 * i));
+            return value;
+        }
         if (value && (value->type == RegType::Sz || value->type == RegType::ExpandSz || value->type == RegType::MultiSz)) {
             const std::string text(value->data.begin(), value->data.end());
             const std::string masked = MaskHostNames(text, names_);
@@ -160,7 +171,7 @@ public:
     std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
         auto identify = inner_.Identify(number);
         if (!identify) return std::nullopt;
-        return MaskIdentify(*identify);
+        return MaskIdentify(*identify, names_);
     }
     std::optional<std::string> DeviceName(unsigned number) override { return inner_.DeviceName(number); }
 

@@ -96,11 +96,26 @@ std::vector<std::uint8_t> KeptArea(std::span<const std::uint8_t> s, std::size_t 
     return out;
 }
 
+// The text with the host names masked, as long as it was (the mask padded with blanks), for texts
+// that must keep their place.
+std::string HostNamesMaskedInPlace(const std::string& text, std::span<const std::string> host_names) {
+    std::string shown = MaskHostNames(text, host_names);
+    if (shown.size() > text.size()) shown.assign(text.size(), '-');
+    shown.resize(text.size(), ' ');
+    return shown;
+}
+
 // One structure: its formatted area of `length` bytes, then the string set up to `strings_end`
 // (exclusive; the set's terminating NULs follow it in a well-formed structure).
 std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::size_t length, std::size_t strings_end,
                                         bool terminated, std::span<const std::string> host_names) {
-    if (length < kHeaderSize) return {s.begin(), s.end()};
+    if (length < kHeaderSize) {
+        // Too short for any field: nothing of it is read, but the walk takes everything up to the
+        // next double NUL as its strings. Those go blank, with no NUL, so the walk is the same.
+        std::vector<std::uint8_t> out(s.begin(), s.end());
+        for (std::size_t i = kHeaderSize; i < strings_end && i < out.size(); ++i) out[i] = ' ';
+        return out;
+    }
     const KeptFields& k = KeptOf(s[0]);
     std::vector<std::uint8_t> out = KeptArea(s, length, k);
     const std::vector<Piece> pieces = Strings(s, length, strings_end);
@@ -116,10 +131,15 @@ std::vector<std::uint8_t> MaskStructure(std::span<const std::uint8_t> s, std::si
         const std::uint8_t serial = number_at(k.masked);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::size_t number = i + 1;
+            const auto begin = out.begin() + static_cast<std::ptrdiff_t>(pieces[i].begin);
+            const auto end = out.begin() + static_cast<std::ptrdiff_t>(pieces[i].end);
             const bool masked = number == serial && !IsBlank(s.subspan(pieces[i].begin, pieces[i].end - pieces[i].begin));
-            if (!masked && read_as_is(number)) continue;
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(pieces[i].begin),
-                      out.begin() + static_cast<std::ptrdiff_t>(pieces[i].end), masked ? '-' : ' ');
+            if (!masked && read_as_is(number)) {
+                const std::string shown = HostNamesMaskedInPlace(std::string(begin, end), host_names);
+                std::copy(shown.begin(), shown.end(), begin);
+                continue;
+            }
+            std::fill(begin, end, masked ? '-' : ' ');
         }
         return out;
     }
@@ -203,10 +223,6 @@ bool IsHexOrBlank(std::string_view text) {
                        });
 }
 
-void PutWord(std::vector<std::uint8_t>& bytes, std::size_t word, std::uint16_t value) {
-    bytes[2 * word] = static_cast<std::uint8_t>(value);
-    bytes[2 * word + 1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 }  // namespace
 
@@ -245,18 +261,36 @@ std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> d,
                                      serial_says_nothing ? serial : std::optional<std::string>(kMask));
 }
 
-std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
-    std::vector<std::uint8_t> out(identify.begin(), identify.end());
-    if (out.size() < platform::kIdentifySize) out.resize(platform::kIdentifySize, 0);
+std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify, std::span<const std::string> host_names) {
+    std::vector<std::uint8_t> in(identify.begin(), identify.end());
+    if (in.size() < platform::kIdentifySize) in.resize(platform::kIdentifySize, 0);
+    // Only the words the report reads survive, as of the firmware table: the configuration, the
+    // serial (masked), the buffer size, the firmware and model texts, the sector counts and the
+    // feature word that says which count holds, and the integrity word. The world wide name, the
+    // media serial and everything else read 0.
+    constexpr std::array<ByteRange, 7> kReadWords{{{0, 1}, {10, 10}, {21, 1}, {23, 24}, {60, 2}, {83, 1}, {100, 4}}};
+    std::vector<std::uint8_t> out(platform::kIdentifySize, 0);
+    for (const ByteRange& r : kReadWords)
+        std::copy_n(in.begin() + 2 * r.offset, 2 * r.length, out.begin() + 2 * r.offset);
+    out[510] = in[510];
+    // ATA strings hold the first character of each pair in the high byte.
+    const auto ata_text = [&](std::size_t first, std::size_t last) {
+        std::string text;
+        for (std::size_t w = first; w <= last; ++w) text += {static_cast<char>(out[2 * w + 1]), static_cast<char>(out[2 * w])};
+        return text;
+    };
+    const auto put_ata_text = [&](std::size_t first, std::string text) {
+        for (std::size_t i = 0; i < text.size(); ++i) out[2 * first + (i ^ 1)] = static_cast<std::uint8_t>(text[i]);
+    };
     constexpr std::size_t kSerialFirst = 10, kSerialLast = 19;
-    const auto serial = std::span(out).subspan(2 * kSerialFirst, 2 * (kSerialLast - kSerialFirst + 1));
-    if (!std::all_of(serial.begin(), serial.end(), [](std::uint8_t b) { return b == 0 || b == ' '; })) {
-        std::fill(serial.begin(), serial.end(), std::uint8_t{' '});
-        // ATA strings hold the first character of each pair in the high byte.
-        for (std::size_t i = 0; i < kMask.size(); ++i) serial[i ^ 1] = static_cast<std::uint8_t>(kMask[i]);
+    const std::string serial = ata_text(kSerialFirst, kSerialLast);
+    if (!std::all_of(serial.begin(), serial.end(), [](char b) { return b == 0 || b == ' '; })) {
+        std::string mask(kMask);
+        mask.resize(serial.size(), ' ');
+        put_ata_text(kSerialFirst, mask);
     }
-    for (std::size_t w = 108; w <= 111; ++w) PutWord(out, w, 0);  // world wide name
-    for (std::size_t w = 176; w <= 205; ++w) PutWord(out, w, 0);  // media serial number
+    for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{23, 26}, {27, 46}})  // firmware, model
+        put_ata_text(first, HostNamesMaskedInPlace(ata_text(first, last), host_names));
     // Word 255: signature 0xA5 in the low byte, then the byte that makes all 512 bytes sum to zero.
     if (out[510] == 0xA5) {
         std::uint8_t sum = 0;
@@ -270,6 +304,9 @@ std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify) {
 std::string MaskComputerName(std::string_view name) { return name.empty() ? std::string() : std::string(kMask); }
 
 namespace {
+
+// The longest computer name Windows keeps; a longer host name is cut to it.
+constexpr std::size_t kComputerNameLimit = 15;
 
 // Letters and digits, and every byte above ASCII (a letter of the code page, or part of one).
 bool IsWordByte(char c) {
@@ -294,9 +331,12 @@ std::string MaskHostNames(std::string_view text, std::span<const std::string> ho
         if (i == 0 || !IsWordByte(text[i - 1])) {
             for (const std::string& name : host_names) {
                 if (name.empty() || text.size() - i < name.size()) continue;
-                const std::size_t end = i + name.size();
-                if (end < text.size() && IsWordByte(text[end]) && IsWordByte(name.back())) continue;
+                std::size_t end = i + name.size();
+                const bool continues = end < text.size() && IsWordByte(text[end]) && IsWordByte(name.back());
+                if (continues && name.size() != kComputerNameLimit) continue;
                 if (!SameIgnoringAsciiCase(text.substr(i, name.size()), name)) continue;
+                // A computer name at its limit may be the host name cut short: the rest of its word goes too.
+                while (end < text.size() && IsWordByte(text[end])) ++end;
                 out += kMask;
                 i = end;
                 masked = true;

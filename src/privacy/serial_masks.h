@@ -29,16 +29,19 @@ std::vector<std::uint8_t> MaskSmbiosBlock(std::span<const std::uint8_t> block,
 std::vector<std::uint8_t> MaskStorageDescriptor(std::span<const std::uint8_t> descriptor,
                                                 std::span<const std::string> host_names = {});
 
-// ATA IDENTIFY data with the serial number (words 10-19) masked, the world wide name (words
-// 108-111) and the media serial number (words 176-205) zeroed, and the integrity word fixed.
-std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify);
+// ATA IDENTIFY data with only the words the report reads kept (so the world wide name and the media
+// serial number are gone), the serial number (words 10-19) masked, the host names masked in the
+// firmware and model texts, and the integrity word fixed.
+std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify,
+                                       std::span<const std::string> host_names = {});
 
 // The computer name, masked unless it is empty.
 std::string MaskComputerName(std::string_view name);
 
 // The text with every one of the names that stands in it as a word masked: in any case, and not
 // where it is part of a longer run of letters and digits ("vm" in "6.1.0-vm" and "VM 2", not in
-// "kvm"). Empty names are skipped.
+// "kvm"). Empty names are skipped. A name of 15 characters, where Windows cuts a computer name,
+// also masks the longer word it begins: a snapshot knows only the cut name.
 std::string MaskHostNames(std::string_view text, std::span<const std::string> host_names);
 // The names a machine's host goes by that are masked in its texts: the computer name, the full host
 // name and the host name's first label, each once.

@@ -115,6 +115,20 @@ std::string FilteredUtf8(std::string_view report, AnsiCodePage code_page, bool l
     return out;
 }
 
+std::string RawTerminalBytes(std::string_view report, AnsiCodePage code_page) {
+    std::string out(report);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (const std::size_t end = PlainRunEnd(out, i, true); end > i) {
+            i = end;
+            if (i == out.size()) break;
+        }
+        const char32_t c = CharacterOf(static_cast<unsigned char>(out[i]), code_page);
+        const bool line_break = c == '\n' || c == '\t' || (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n');
+        if (!line_break && (IsControl(c) || c == kNoCharacter)) out[i] = '?';
+    }
+    return out;
+}
+
 std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page) { return FilteredUtf8(report, code_page, true); }
 
 std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {

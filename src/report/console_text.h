@@ -30,6 +30,11 @@ std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool l
 // A listing's --raw bytes: its LF line breaks as CR LF, the report's own line break.
 std::string CrLfLineBreaks(std::string_view listing);
 
+// The raw report bytes as a terminal may be given them: unchanged in their code page and CR LF, but
+// each byte that stands for a control character (a CR not before LF among them) or for no
+// character at all made '?', as the plain form shows them as U+FFFD.
+std::string RawTerminalBytes(std::string_view report, AnsiCodePage code_page);
+
 // A one-line message (UTF-8) as a terminal is given it: control characters, line breaks among them,
 // and bytes that are no UTF-8 shown as \xNN escapes (C1 controls as \u0080 to \u009F), since keys
 // and texts from a snapshot stand in error messages.

@@ -115,12 +115,13 @@ if(NOT kept STREQUAL "cpuid.txt;machine.json" OR NOT old STREQUAL "old")
 endif()
 
 if(POSIX_TOOL)
-  # --copy: no clipboard reachable is a warning (the report is out, exit 0); a clipboard program
-  # that fails is a failure.
+  # --copy asked for and not done is a failure, whatever the reason: the report is out, one line
+  # says why, exit 1.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                           "${TOOL}" --copy --snapshot "${WORK}/no-table"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no desktop clipboard reachable" OR out STREQUAL "")
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "^brindlewox: report not copied: no desktop clipboard reachable[^\n]*\n$"
+     OR out STREQUAL "")
     message(FATAL_ERROR "--copy without a clipboard: exit ${rc}, '${err}'")
   endif()
   # copy_through_fake_xclip(STATUS): --copy with a clipboard program alone on PATH that reads the
@@ -141,21 +142,21 @@ if(POSIX_TOOL)
   endif()
   # Exit status 127 is the shell's "not found": the next program is tried, and none is left.
   copy_through_fake_xclip(127)
-  if(NOT rc EQUAL 0 OR NOT err MATCHES "report not copied: no clipboard program found")
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "report not copied: no clipboard program found")
     message(FATAL_ERROR "--copy with a clipboard program not found by its shell: exit ${rc}, '${err}'")
   endif()
 
-  # Nothing but regular files is read: a fifo does not hang the tool, a link to an endless device
-  # does not fill memory, and a link that leads nowhere is no absent file.
+  # Nothing but regular files is read, and no link: a fifo does not hang the tool, a link to an
+  # endless device does not fill memory, and a link that leads nowhere is no absent file.
   file(MAKE_DIRECTORY "${WORK}/odd")
   execute_process(COMMAND mkfifo "${WORK}/odd/machine.json")
   expect(1 "odd/machine.json: is a fifo, not a regular file" --snapshot "${WORK}/odd")
   file(REMOVE "${WORK}/odd/machine.json")
   file(CREATE_LINK /dev/zero "${WORK}/odd/smbios.bin" SYMBOLIC)
-  expect(1 "odd/smbios.bin: is a character device, not a regular file" --snapshot "${WORK}/odd")
+  expect(1 "odd/smbios.bin: is a symbolic link; a snapshot's files are never links" --snapshot "${WORK}/odd")
   file(REMOVE "${WORK}/odd/smbios.bin")
   file(CREATE_LINK nowhere "${WORK}/odd/cpuid.txt" SYMBOLIC)
-  expect(1 "odd/cpuid.txt: cannot be read: a symbolic link to nothing" --snapshot "${WORK}/odd")
+  expect(1 "odd/cpuid.txt: is a symbolic link; a snapshot's files are never links" --snapshot "${WORK}/odd")
   file(REMOVE "${WORK}/odd/cpuid.txt")
   # A full disk behind standard output: the message says why nothing more could be written, for the
   # help and the version too.

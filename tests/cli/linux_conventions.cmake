@@ -1,9 +1,11 @@
 # The Linux tool keeps Linux's conventions: the report language follows the messages locale (LC_ALL,
-# then LC_MESSAGES, then LANG; an empty variable is skipped) and --copy hands the clipboard LF line ends.
+# then LC_MESSAGES, then LANG; an empty variable is skipped), --copy hands the clipboard LF line ends,
+# and --raw to a terminal carries no control sequence.
 #   cmake -DTOOL=... -DGOLDEN=tests/data/golden -DWORK=dir -P linux_conventions.cmake
 cmake_policy(SET CMP0007 NEW)  # empty list elements stand for empty variables
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/bin")
+include("${CMAKE_CURRENT_LIST_DIR}/run_tool.cmake")
 
 set(label_en "^COMPUTER ")
 set(label_ru "^КОМПЬЮТЕР ")
@@ -69,4 +71,22 @@ foreach(lang en ru)
     message(FATAL_ERROR "--copy --lang ${lang}: the clipboard holds\n${copied}\nthe terminal shows\n${shown}")
   endif()
 endforeach()
+
+# --raw to a terminal keeps the code page's bytes and CR LF but no control sequence of the machine's
+# texts (a window title set, the screen cleared); redirected, the bytes are as they came.
+file(MAKE_DIRECTORY "${WORK}/escapes")
+file(WRITE "${WORK}/escapes/machine.json"
+     "{\"format\": \"brindlewox-snapshot\", \"version\": 1, \"computer_name\": \"PC\\u001b]0;owned\\u0007\\u001b[2J\"}\n")
+execute_process(COMMAND script -qec "'${TOOL}' --raw --snapshot '${WORK}/escapes'" /dev/null
+                RESULT_VARIABLE rc OUTPUT_VARIABLE shown)
+string(ASCII 27 esc)
+string(FIND "${shown}" "${esc}" at)
+if(NOT rc EQUAL 0 OR NOT at EQUAL -1 OR NOT shown MATCHES "COMPUTER PC\\?]0;owned\\?\\?\\[2J")
+  message(FATAL_ERROR "--raw to a terminal: exit ${rc}, shown '${shown}'")
+endif()
+run_tool(piped --raw --snapshot "${WORK}/escapes")
+string(FIND "${piped}" "${esc}]0;owned" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "--raw to a pipe changed the bytes: '${piped}'")
+endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -1,6 +1,6 @@
 // The clipboard client programs as --copy meets them: one that never ends (a display gone), one
-// that fails and says why, one that leaves a helper behind, and one that only a relative entry of
-// the search path would find.
+// that reads nothing, one that fails and says why, one that leaves a helper behind, and one that
+// only a relative entry of the search path would find.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -57,21 +57,43 @@ protected:
     ScopedVariable path_{"PATH", bin_.string() + ":/usr/bin:/bin"};
 };
 
-TEST_F(ClipboardClient, AClientThatNeverEndsIsStoppedAtTheDeadline) {
-    Client("exec sleep 1000");
+// Whether the process is gone (or only waits to be reaped).
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    std::getline(stat, fields);
+    const auto close = fields.rfind(')');
+    return !stat || close == std::string::npos || fields.substr(close + 2, 1) == "Z";
+}
+
+// Stopped with what it started: a helper of its own would otherwise live on, holding the display.
+TEST_F(ClipboardClient, AClientThatNeverEndsIsStoppedAtTheDeadlineWithItsHelpers) {
+    const fs::path helper = folder_.Path() / "helper";
+    Client("sleep 1000 &\necho $! > '" + helper.string() + "'\nexec sleep 1000");
     const auto started = std::chrono::steady_clock::now();
-    const auto problem = CopyWithClipboardClient("report", 200ms);
+    const auto problem = CopyWithClipboardClient("report", 300ms);
     ASSERT_TRUE(problem);
-    EXPECT_FALSE(problem->reachable);  // a warning: the report itself is done
-    EXPECT_EQ(problem->reason, "xclip did not finish within 200 ms (DISPLAY=:99 may be gone) and was stopped");
+    EXPECT_EQ(problem->reason, "xclip did not finish within 300 ms (DISPLAY=:99 may be gone) and was stopped");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 100s);  // it came back at all
+    pid_t pid = 0;
+    std::ifstream(helper) >> pid;
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 100 && !Ended(pid); ++i) ::usleep(10000);
+    EXPECT_TRUE(Ended(pid));
+}
+
+// A client that says it succeeded but never took the text (it fits in the pipe) has not copied it.
+TEST_F(ClipboardClient, AClientThatReadsNothingHasNotCopied) {
+    Client("exit 0");
+    const auto problem = CopyWithClipboardClient("report\n", 2s);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->reason, "xclip ended without reading the whole text (7 bytes left)");
 }
 
 TEST_F(ClipboardClient, AFailingClientIsQuotedFromItsStandardError) {
     Client("cat > /dev/null\necho \"Error: Can't open display: $DISPLAY\" >&2\necho second line >&2\nexit 1");
     const auto problem = CopyWithClipboardClient("report");
     ASSERT_TRUE(problem);
-    EXPECT_TRUE(problem->reachable);
     EXPECT_EQ(problem->reason, "xclip failed (exit status 1): Error: Can't open display: :99; second line");
 }
 

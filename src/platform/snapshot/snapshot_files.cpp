@@ -11,11 +11,13 @@
 #include "platform/smbios_raw_block.h"
 #include "platform/snapshot/cpuid_dump.h"
 #include "platform/snapshot/replay.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/snapshot_folder.h"
 #include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot {
 namespace {
+
+namespace dir = platform::snapshot_folder;
 
 constexpr std::string_view kJsonFile = "machine.json";
 constexpr std::string_view kSmbiosFile = "smbios.bin";

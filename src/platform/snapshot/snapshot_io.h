@@ -7,16 +7,15 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/snapshot_folder.h"
 #include "platform/snapshot/machine.h"
 
 namespace bw::snapshot {
 
 // A snapshot file that is present but unreadable or malformed. The message names the file, the
 // field (as a JSON path) and the reason, e.g. "dir/machine.json: os.major: expected an integer ...".
-class SnapshotError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The one error of the snapshot folder's reads and saves too.
+using SnapshotError = platform::snapshot_folder::SnapshotError;
 
 // machine.json text -> validated model. file_label is the file name used in error messages.
 MachineJson ParseMachineJson(std::string_view text, const std::string& file_label);
@@ -37,14 +36,7 @@ struct SnapshotNeeds {
     bool processor = true;
 };
 Machine ReadSnapshot(const std::string& dir, const ReadStep& after_file = {}, SnapshotNeeds needs = {});
-struct SaveOptions {
-    // The snapshot folder the machine was read from, if any: a save never replaces it, by whatever
-    // path it is reached.
-    std::string reading;
-    // Told the name of each step of the save as it is done ("exchanged" ...): a seam for tests that
-    // cut a save short there.
-    std::function<void(std::string_view)> after_step;
-};
+using SaveOptions = platform::snapshot_folder::SaveOptions;
 
 // Writes the machine into dir (created with its parents when missing, owner-only; no link on the
 // way is followed); parts the machine lacks are removed from dir. All or nothing: a save that fails

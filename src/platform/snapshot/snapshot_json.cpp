@@ -588,7 +588,17 @@ std::string JsonReason(const json::exception& e) {
     if (what.starts_with("parse error")) {
         if (const auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     }
-    return std::string(what);
+    // The parser quotes the token it stopped in, which may be any length of the file: a message
+    // (kept in logs) shows only its first bytes, control bytes as '?'.
+    constexpr std::string_view kQuote = "; last read: '";
+    constexpr std::size_t kQuotedBytes = 8;
+    const auto quote = what.find(kQuote);
+    if (quote == std::string_view::npos) return std::string(what);
+    std::string_view token = what.substr(quote + kQuote.size());
+    if (token.ends_with('\'')) token.remove_suffix(1);
+    std::string out(what.substr(0, quote + kQuote.size()));
+    for (const char c : token.substr(0, kQuotedBytes)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+    return out + (token.size() > kQuotedBytes ? "...'" : "'");
 }
 
 }  // namespace

@@ -118,8 +118,13 @@ OutputWritten WriteRawBytes(std::string_view bytes) {
     return WriteBytes(out, bytes) ? OutputWritten{} : LastError();
 }
 
+bool StandardOutputIsTerminal() {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    return out != INVALID_HANDLE_VALUE && out != nullptr && GetFileType(out) == FILE_TYPE_CHAR;
+}
+
 std::optional<CopyProblem> CopyWithClipboardClient(std::string_view, std::chrono::milliseconds) {
-    return CopyProblem{false, "the Windows clipboard is used directly, not through a client program"};
+    return CopyProblem{"the Windows clipboard is used directly, not through a client program"};
 }
 
 }  // namespace bw::platform

@@ -186,6 +186,42 @@ TEST(MaskHostNames, OnlyWholeWordsInAnyCase) {
     EXPECT_EQ(MaskHostNames("any text", HostNamesOf("", "")), "any text");
 }
 
+// Where a snapshot knows only the computer name, cut at 15 characters, the host name it began
+// is masked whole.
+TEST(MaskHostNames, AComputerNameCutShortMasksTheWordItBegins) {
+    const std::vector<std::string> names = HostNamesOf("BUILDSERVER-WES", "BUILDSERVER-WES");
+    EXPECT_EQ(MaskHostNames("6.1.0-buildserver-west42", names), "6.1.0---");
+    EXPECT_EQ(MaskHostNames("buildserver-wes build", names), "-- build");
+    // Shorter names are still whole words only.
+    EXPECT_EQ(MaskHostNames("web012", HostNamesOf("WEB01", "WEB01")), "web012");
+}
+
+// The corners a crafted table finds: a structure too short for its header swallows the strings up to
+// the next double NUL, and a table cut inside a read string keeps that string in place.
+TEST(MaskSmbiosBlock, ShortStructuresAndCutStringsKeepNothingOfTheHost) {
+    std::vector<std::uint8_t> table = {1, 2, 0x10, 0x00};  // a system structure of length 2
+    for (const char c : std::string("SYS-SERIAL-77")) table.push_back(static_cast<std::uint8_t>(c));
+    table.insert(table.end(), {0, 'U', 'U', 'I', 'D', 0, 0});
+    const auto end = TableBuilder().End().Table();
+    table.insert(table.end(), end.begin(), end.end());
+    const auto block = platform::MakeRawBlock(2, 7, 0, table);
+    const auto masked = MaskSmbiosBlock(block);
+    const std::string bytes(masked.begin(), masked.end());
+    EXPECT_EQ(bytes.find("SYS-SERIAL-77"), std::string::npos);
+    EXPECT_EQ(bytes.find("UUID"), std::string::npos);
+    EXPECT_EQ(smbios::TSmbiosReader(masked).TableEntries().size(), smbios::TSmbiosReader(block).TableEntries().size());
+
+    const std::vector<std::string> names = {"vmhost1"};
+    std::vector<std::uint8_t> cut = TableBuilder().Add(1, 1, Fields(0x08).U8(0x04, 1), {"Maker vmhost1 Virtual Platform"}).Table();
+    cut.resize(cut.size() - 2);  // the table ends inside the maker's string
+    const auto cut_block = platform::MakeRawBlock(2, 7, 0, cut);
+    const auto cut_masked = MaskSmbiosBlock(cut_block, names);
+    ASSERT_EQ(cut_masked.size(), cut_block.size());
+    const std::string cut_bytes(cut_masked.begin(), cut_masked.end());
+    EXPECT_EQ(cut_bytes.find("vmhost1"), std::string::npos);
+    EXPECT_NE(cut_bytes.find("Maker -- Virtual Platform"), std::string::npos);
+}
+
 TEST(MaskDisks, DescriptorSerialMaskedUnlessItHoldsNothing) {
     struct Case {
         std::optional<std::string> serial;
@@ -235,6 +271,27 @@ TEST(MaskDisks, IdentifySerialWorldWideNameAndMediaSerialGoTheIntegrityWordStays
     std::vector<std::uint8_t> blank(512, 0);
     std::fill(blank.begin() + 20, blank.begin() + 40, std::uint8_t{' '});
     EXPECT_EQ(MaskIdentify(blank), blank);  // a blank serial stays blank
+}
+
+// Of IDENTIFY only the words the report reads stay, as of the firmware table, with the host names
+// masked in the model text.
+TEST(MaskDisks, IdentifyKeepsOnlyTheWordsTheReportReads) {
+    std::vector<std::uint8_t> id(512, 0x5A);
+    const std::string model = "vmhost1 Virtual Disk";
+    for (std::size_t i = 0; i < 40; ++i) id[2 * 27 + (i ^ 1)] = static_cast<std::uint8_t>(i < model.size() ? model[i] : ' ');
+    const auto masked = MaskIdentify(id, std::vector<std::string>{"vmhost1"});
+    ASSERT_EQ(masked.size(), 512u);
+    const auto before = probes::WordsOf(id), after = probes::WordsOf(masked);
+    for (std::size_t w = 0; w < 255; ++w) {
+        const bool read = w == 0 || w == 21 || (w >= 23 && w <= 26) || w == 60 || w == 61 || w == 83 || (w >= 100 && w <= 103);
+        if (read) {
+            EXPECT_EQ(after[w], before[w]) << "word " << w;
+        } else if (w < 10 || w > 46) {
+            EXPECT_EQ(after[w], 0) << "word " << w;
+        }
+    }
+    EXPECT_EQ(probes::IdentifyText(after, 27, 46), "-- Virtual Disk");
+    EXPECT_EQ(probes::IdentifyText(after, 10, 19), "--");
 }
 
 TEST(MaskComputerName, EmptyStaysEmpty) {

@@ -67,6 +67,24 @@ TEST(ConsoleText, Utf8ReportKeepsItsCharactersButNoControls) {
     for (const auto& [report, shown] : cases) EXPECT_EQ(TerminalText(report, AnsiCodePage::Utf8, true), shown) << report;
 }
 
+// --raw to a terminal: the code page's bytes and CR LF stay, what would drive the terminal does not.
+TEST(ConsoleText, RawBytesForATerminalKeepTheCodePageButNoControls) {
+    const struct {
+        std::string report;
+        AnsiCodePage code_page;
+        std::string shown;
+    } cases[] = {
+        {"Maker \x1B]0;owned\x07 \x1B[2J\r\nnext", AnsiCodePage::Windows1252, "Maker ?]0;owned? ?[2J\r\nnext"},
+        {"a\rb\tc\r\n\x7F", AnsiCodePage::Windows1252, "a?b\tc\r\n?"},  // a bare CR would overwrite the line
+        // 0x9D is no character in Windows-1252 (and OSC to a Latin-1 terminal); 0x80 is the euro.
+        {"\x9D\x80\xE9", AnsiCodePage::Windows1252, "?\x80\xE9"},
+        {"\xC6\xE8\x98", AnsiCodePage::Windows1251, "\xC6\xE8?"},  // 0x98 is no character in Windows-1251
+        {std::string(40, 'a') + "\x1B" + std::string(40, 'b'), AnsiCodePage::Windows1252,
+         std::string(40, 'a') + "?" + std::string(40, 'b')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RawTerminalBytes(c.report, c.code_page), c.shown) << c.report;
+}
+
 TEST(ConsoleText, MessagesShowControlCharactersEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"unknown field [\"\x1B]0;owned\x07\"]", "unknown field [\"\\x1B]0;owned\\x07\"]"},

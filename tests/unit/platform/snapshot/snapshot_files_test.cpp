@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -20,7 +21,10 @@
 #include <functional>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "unit/support/as_ordinary_user.h"
 #endif
@@ -137,8 +141,17 @@ TEST_F(SnapshotFiles, MessagesSayWhichFileAndWhy) {
 
 #ifndef _WIN32
 
+// A save told of each of its steps.
+SaveOptions Steps(std::function<void(std::string_view)> after_step) {
+    SaveOptions options;
+    options.after_step = std::move(after_step);
+    return options;
+}
+
 TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
     const std::string json = (dir_ / "machine.json").string();
+    Put(dir_ / "real.json", "{\"computer_name\": \"LINKED\"}");
+    const std::string kLink = ": is a symbolic link; a snapshot's files are never links";
     const struct {
         const char* what;
         void (*make)(const std::string&);
@@ -146,13 +159,14 @@ TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
     } cases[] = {
         {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          ": is a fifo, not a regular file"},
-        {"endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-         ": is a character device, not a regular file"},
         {"folder", [](const std::string& p) { fs::create_directory(p); }, ": is a directory, not a file"},
-        {"dangling link", [](const std::string& p) { fs::create_symlink("nowhere", p); },
-         ": cannot be read: a symbolic link to nothing (No such file or directory)"},
-        {"link loop", [](const std::string& p) { fs::create_symlink("machine.json", p); },
-         ": cannot be read: Too many levels of symbolic links"},
+        // A snapshot's files are never links: not even one to a regular file is opened, so none can
+        // lead the read to a device, to /proc or to a file the user may not read.
+        {"link to an endless device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, kLink},
+        {"link to a file that never ends", [](const std::string& p) { fs::create_symlink("/proc/kmsg", p); }, kLink},
+        {"link to a regular file", [](const std::string& p) { fs::create_symlink("real.json", p); }, kLink},
+        {"dangling link", [](const std::string& p) { fs::create_symlink("nowhere", p); }, kLink},
+        {"link loop", [](const std::string& p) { fs::create_symlink("machine.json", p); }, kLink},
         {"over the cap", [](const std::string& p) { std::ofstream(p) << ""; fs::resize_file(p, (1u << 20) + 1); },
          ": is 1048577 bytes long, more than the 1048576 it may hold"},
     };
@@ -161,11 +175,12 @@ TEST_F(SnapshotFiles, OnlyRegularFilesAreRead) {
         c.make(json);
         EXPECT_EQ(ReadError(), json + c.message) << c.what;
     }
-    // A link to a regular file is read as the file.
+    // The folder itself may be reached through a link the user gave.
     fs::remove_all(json);
-    Put(dir_ / "real.json", "{\"computer_name\": \"LINKED\"}");
-    fs::create_symlink("real.json", json);
-    EXPECT_EQ(ReadSnapshot(dir_.string()).json.computer_name, "LINKED");
+    fs::rename(dir_ / "real.json", json);
+    fs::create_directory_symlink(dir_, dir_.string() + "-link");
+    EXPECT_EQ(ReadSnapshot(dir_.string() + "-link").json.computer_name, "LINKED");
+    fs::remove(dir_.string() + "-link");
 }
 
 // Each file has a cap of its own: at the cap it is read (and judged by its content), one byte over
@@ -263,10 +278,19 @@ TEST_F(SnapshotFiles, SaveThatRunsOutOfSpaceLeavesTheFolderAsItWas) {
     EXPECT_EQ(Listing(), before);
 }
 
-// Where a save may go and where it must not: a link anywhere on the path is refused and named, and
-// nothing is made or changed where it leads; what the save makes is the owner's alone.
+// A link as another user leaves it: theirs, not the saver's.
+void OthersLink(const fs::path& to, const fs::path& at) {
+    fs::create_symlink(to, at);
+    ASSERT_EQ(::lchown(at.c_str(), testing::AsOrdinaryUser::kNobody, testing::AsOrdinaryUser::kNobody), 0);
+}
+
+// Where a save may go and where it must not: another user's link anywhere on the path is refused
+// and named, and nothing is made or changed where it leads; what the save makes is the owner's alone.
 TEST_F(SnapshotFiles, SavePathCases) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's links needs root";
     const fs::path secret = dir_ / "root-only";
+    const std::string kRefused = "is a symbolic link that another user could have made; a snapshot is saved only "
+                                 "through real folders and the links of root and the saving user";
     struct Case {
         const char* what;
         std::string target;                      // relative to the test folder
@@ -275,21 +299,21 @@ TEST_F(SnapshotFiles, SavePathCases) {
     };
     const Case cases[] = {
         {"the folder itself a link", "pub/snap",
-         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/snap"); },
-         "pub/snap: is a symbolic link; a snapshot is saved only through real folders"},
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); OthersLink(secret, d / "pub/snap"); },
+         "pub/snap: " + kRefused},
         {"a link further up, the rest to be made", "pub/a/newdir",
-         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/a"); },
-         "pub/a: is a symbolic link; a snapshot is saved only through real folders"},
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); OthersLink(secret, d / "pub/a"); },
+         "pub/a: " + kRefused},
         {"a link to a link", "pub/a/b/snap",
          [&](const fs::path& d) {
              fs::create_directories(d / "pub/a");
              fs::create_symlink("../../root-only", d / "pub/x");
-             fs::create_symlink("../x", d / "pub/a/b");
+             OthersLink("../x", d / "pub/a/b");
          },
-         "pub/a/b: is a symbolic link; a snapshot is saved only through real folders"},
+         "pub/a/b: " + kRefused},
         {"a link and .. after it", "pub/a/../snap",
-         [&](const fs::path& d) { fs::create_directories(d / "pub"); fs::create_directory_symlink(secret, d / "pub/a"); },
-         "pub/a: is a symbolic link; a snapshot is saved only through real folders"},
+         [&](const fs::path& d) { fs::create_directories(d / "pub"); OthersLink(secret, d / "pub/a"); },
+         "pub/a: " + kRefused},
         {"a file on the way", "pub/file/snap",
          [&](const fs::path& d) { fs::create_directories(d / "pub"); std::ofstream(d / "pub/file") << "x"; },
          "pub/file/snap: cannot create the snapshot directory: Not a directory"},
@@ -360,10 +384,10 @@ TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
         WriteSnapshot(old, snap.string());
     };
     fill_old();
-    WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+    WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view s) {
                                                         steps.emplace_back(s);
-                                                    }});
-    ASSERT_EQ(steps, (std::vector<std::string>{"folder made", "written machine.json", "written smbios.bin",
+                                                    }));
+    ASSERT_EQ(steps, (std::vector<std::string>{"folder named", "folder made", "written machine.json", "written smbios.bin",
                                                "written cpuid.txt", "flushed", "exchanged", "old folder removed"}));
     for (const std::string& step : steps) {
         fill_old();
@@ -371,9 +395,9 @@ TEST_F(SnapshotFiles, ASaveKilledAtAnyStepLeavesAWholeSnapshot) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Ends on the spot, as SIGKILL would: no destructor, no undo.
-            WriteSnapshot(SmallMachine(), snap.string(), {.reading = {}, .after_step = [&](std::string_view s) {
+            WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view s) {
                                                                 if (s == step) ::_exit(0);
-                                                            }});
+                                                            }));
             ::_exit(1);
         }
         int status = 0;
@@ -423,10 +447,13 @@ TEST_F(SnapshotFiles, AReadOvertakenByASaveGivesOneWholeSnapshot) {
 TEST_F(SnapshotFiles, LeftoversOfAnEarlierSaveAreNeverRead) {
     const fs::path snap = dir_ / "snap";
     WriteSnapshot(SmallMachine(), snap.string());
+    // As a save leaves them: the saver's, owner-only.
+    const mode_t saved_umask = ::umask(077);
     Put(snap / ".machine.json.1f2e.old", "{\"computer_name\": \"ASIDE\"}");
     Put(snap / ".smbios.bin.99.tmp", "half a table");
     fs::create_directories(dir_ / ".snap.abc123.new");
     Put(dir_ / ".snap.abc123.new" / "machine.json", "{\"computer_name\": \"HALF\"}");
+    ::umask(saved_umask);
     const Machine m = ReadSnapshot(snap.string());
     EXPECT_EQ(m.json.computer_name, "NEW");
     EXPECT_EQ(m.smbios_bin->size(), 8u);
@@ -458,7 +485,7 @@ TEST_F(SnapshotFiles, SaveRefusesTheFolderBeingReadByAnyPath) {
         fs::create_directories(dir_ / "B");
         std::string error;
         try {
-            WriteSnapshot(SmallMachine(), (dir_ / target).string(), {.reading = a.string(), .after_step = {}});
+            WriteSnapshot(SmallMachine(), (dir_ / target).string(), {.reading = a.string(), .after_step = {}, .system_call = {}});
         } catch (const SnapshotError& e) {
             error = e.what();
         }
@@ -467,6 +494,267 @@ TEST_F(SnapshotFiles, SaveRefusesTheFolderBeingReadByAnyPath) {
         EXPECT_FALSE(fs::exists(a / "new")) << target;  // what the walk made is gone again
     }
     EXPECT_EQ(Get(a / "machine.json"), before);
+}
+
+std::string ErrorOf(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const SnapshotError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 01;
+}
+
+uid_t OwnerOf(const fs::path& p) {
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0 ? info.st_uid : 01;
+}
+
+// The hidden folders beside the snapshot folder that saves make.
+std::vector<fs::path> FreshFolders(const fs::path& parent) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(parent))
+        if (e.path().filename().string().ends_with(".new")) out.push_back(e.path());
+    return out;
+}
+
+// The links a save follows: root's and the saver's, where no one else could have put them.
+TEST_F(SnapshotFiles, LinksOnTheSavePath) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's links needs root";
+    struct Case {
+        const char* what;
+        mode_t folder_mode;  // of the folder the link stands in
+        bool others_link;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"root's own, in a folder only root writes", 0755, false, true},
+        {"another user's, in a folder only root writes", 0755, true, false},
+        {"root's own, in a folder anyone writes", 0777, false, false},
+        {"root's own, in a sticky folder anyone writes", 01777, false, true},
+        {"another user's, in a sticky folder anyone writes", 01777, true, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_ / "real");
+        fs::remove_all(dir_ / "links");
+        fs::create_directories(dir_ / "real");
+        fs::create_directories(dir_ / "links");
+        ::chmod((dir_ / "links").c_str(), c.folder_mode);
+        if (c.others_link) OthersLink(dir_ / "real", dir_ / "links/to");
+        else fs::create_directory_symlink(dir_ / "real", dir_ / "links/to");
+        const std::string error = ErrorOf([&] { WriteSnapshot(SmallMachine(), (dir_ / "links/to/snap").string()); });
+        if (c.followed) {
+            EXPECT_EQ(error, "") << c.what;
+            EXPECT_TRUE(fs::exists(dir_ / "real/snap/machine.json")) << c.what;
+        } else {
+            EXPECT_EQ(error, (dir_ / "links/to").string() + ": is a symbolic link that another user could have made; "
+                             "a snapshot is saved only through real folders and the links of root and the saving user")
+                << c.what;
+            EXPECT_TRUE(fs::is_empty(dir_ / "real")) << c.what;
+        }
+    }
+}
+
+// Root makes nothing where another user could rename folders about: not in a folder anyone may
+// write, and in a sticky one only as ever.
+TEST_F(SnapshotFiles, RootSavesNothingWhereAnotherUserCanRenameFolders) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the refusal is root's";
+    const fs::path open = dir_ / "open";
+    fs::create_directories(open / "snap");  // as another user may have made it
+    ::chmod(open.c_str(), 0777);
+    const std::string why = ": as root, a save makes nothing in a folder that another user can write and that is not sticky";
+    EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), (open / "snap").string()); }),
+              (open / "snap").string() + ": refused to save beside " + (open / "snap").string() + why);
+    EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), (open / "new/snap").string()); }),
+              (open / "new/snap").string() + ": refused to make " + (open / "new").string() + why);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(open), {}), std::vector<fs::path>{open / "snap"});
+    EXPECT_TRUE(fs::is_empty(open / "snap"));
+    fs::create_directories(dir_ / "sticky");
+    ::chmod((dir_ / "sticky").c_str(), 01777);
+    EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), (dir_ / "sticky/snap").string()); }), "");
+}
+
+// The same for a folder the walk makes on the way: one renamed over it before it is entered is
+// neither entered, nor handed over, nor removed.
+TEST_F(SnapshotFiles, AFolderSwappedInForOneTheWalkMadeIsLeftAlone) {
+    const fs::path secret = dir_ / "secret";
+    fs::create_directories(secret);
+    Put(secret / "machine.json", "root's secret");
+    ::chmod(secret.c_str(), 0700);
+    const std::string error = ErrorOf([&] {
+        WriteSnapshot(SmallMachine(), (dir_ / "new/snap").string(), Steps([&](std::string_view step) {
+                          if (step == "made new") fs::rename(secret, dir_ / "new");
+                      }));
+    });
+    EXPECT_EQ(error, (dir_ / "new").string() + ": cannot create the snapshot directory: another folder stands at "
+                                               "the name it was made under");
+    EXPECT_EQ(ModeOf(dir_ / "new"), 0700u);
+    EXPECT_EQ(Get(dir_ / "new/machine.json"), "root's secret");
+    EXPECT_FALSE(fs::exists(dir_ / "new/snap"));
+}
+
+// A folder renamed over the fresh one between its making and its opening is neither written, nor
+// given the old folder's mode and owner, nor emptied.
+TEST_F(SnapshotFiles, AFolderSwappedInForTheFreshOneIsLeftAlone) {
+    const fs::path snap = dir_ / "snap", secret = dir_ / "secret";
+    WriteSnapshot(SmallMachine(), snap.string());
+    ::chmod(snap.c_str(), 0755);
+    fs::create_directories(secret);
+    Put(secret / "machine.json", "root's secret");
+    ::chmod(secret.c_str(), 0700);
+    const std::string error = ErrorOf([&] {
+        WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view step) {
+                                                          if (step != "folder named") return;
+                                                          const auto fresh = FreshFolders(dir_);
+                                                          ASSERT_EQ(fresh.size(), 1u);
+                                                          fs::rename(secret, fresh[0]);
+                                                      }));
+    });
+    EXPECT_TRUE(error.ends_with("cannot open the folder made for the new files: another folder stands at the name it "
+                                "was made under (the snapshot directory is left as it was)"))
+        << error;
+    const auto swapped = FreshFolders(dir_);
+    ASSERT_EQ(swapped.size(), 1u);
+    EXPECT_EQ(ModeOf(swapped[0]), 0700u);
+    EXPECT_EQ(Get(swapped[0] / "machine.json"), "root's secret");
+    EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "NEW");
+}
+
+// What looks like a leftover is removed only where no other user could have renamed it there.
+TEST_F(SnapshotFiles, ALeftoverInAFolderOthersCanWriteIsLeft) {
+    ::chmod(dir_.c_str(), 0711);
+    const fs::path att = dir_ / "att";
+    fs::create_directories(att);
+    ::chmod(att.c_str(), 0777);
+    const testing::AsOrdinaryUser user;
+    if (!user.Reaches(dir_)) GTEST_SKIP() << "cannot act as an ordinary user here";
+    WriteSnapshot(SmallMachine(), (att / "monday").string());
+    // Another user, who may not remove monday, may rename it in a folder that is not sticky.
+    fs::rename(att / "monday", att / ".tuesday.1.new");
+    const std::string note = WriteSnapshot(SmallMachine(), (att / "tuesday").string());
+    EXPECT_EQ(note, (att / ".tuesday.1.new").string() + ": left as it is: it may not be a leftover of this program's");
+    EXPECT_TRUE(fs::exists(att / ".tuesday.1.new" / "machine.json"));
+}
+
+// Two saves of one folder at once: the second fails while the first is at work, and a leftover
+// still locked by a running save is not removed by another.
+TEST_F(SnapshotFiles, TwoSavesOfOneFolderNeverMixTheirFiles) {
+    const fs::path snap = dir_ / "snap";
+    WriteSnapshot(SmallMachine(), snap.string());
+    std::string while_writing, after_exchange = "not run";
+    const auto another = [&] { WriteSnapshot(SmallMachine(), snap.string()); };
+    WriteSnapshot(SmallMachine(), snap.string(), Steps([&](std::string_view step) {
+                                                      if (step == "written machine.json") while_writing = ErrorOf(another);
+                                                      // The old folder stands beside, still locked.
+                                                      if (step == "exchanged") after_exchange = ErrorOf(another);
+                                                  }));
+    EXPECT_EQ(while_writing, snap.string() + ": another save of this folder is running (the snapshot directory is left as it was)");
+    EXPECT_EQ(after_exchange, "");
+    const Machine m = ReadSnapshot(snap.string());
+    EXPECT_TRUE(m.smbios_bin && m.cpuid_txt);
+    EXPECT_EQ(FreshFolders(dir_), std::vector<fs::path>{});
+}
+
+// Root through sudo saves a snapshot its user can read, archive and remove, still owner-only.
+TEST_F(SnapshotFiles, ASaveThroughSudoIsTheInvokingUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "sudo runs as root";
+    ::chmod(dir_.c_str(), 0711);
+    const fs::path snap = dir_ / "made" / "snap";
+    ::setenv("SUDO_UID", "65534", 1);
+    ::setenv("SUDO_GID", "65534", 1);
+    const std::string error = ErrorOf([&] {
+        WriteSnapshot(SmallMachine(), snap.string());
+        WriteSnapshot(SmallMachine(), snap.string());  // the exchange, over a folder of its own
+    });
+    ::unsetenv("SUDO_UID");
+    ::unsetenv("SUDO_GID");
+    ASSERT_EQ(error, "");
+    for (const fs::path& p : {snap.parent_path(), snap, snap / "machine.json", snap / "smbios.bin", snap / "cpuid.txt"}) {
+        EXPECT_EQ(OwnerOf(p), testing::AsOrdinaryUser::kNobody) << p;
+        EXPECT_EQ(ModeOf(p), fs::is_directory(p) ? 0700u : 0600u) << p;
+    }
+    const testing::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Reaches(dir_));
+    EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "NEW");
+}
+
+// A write past the file-size limit fails the save with its reason; the signal does not end the program.
+TEST_F(SnapshotFiles, AFileSizeLimitFailsTheSaveWithItsReason) {
+    Machine m = SmallMachine();
+    m.smbios_bin = std::vector<std::uint8_t>(64 * 1024, 0);
+    EXPECT_EXIT(
+        {
+            struct rlimit small {};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            std::fputs(ErrorOf([&] { WriteSnapshot(m, (dir_ / "snap").string()); }).c_str(), stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "smbios.bin: cannot be written: File too large");
+}
+
+// What is on the disk before a save counts: each file and the fresh folder flushed before the
+// exchange, the parent after it, each folder the walk made in its parent; a flush that fails fails
+// the save, saying whether the new snapshot stands.
+TEST_F(SnapshotFiles, ASaveFlushesWhatItWroteBeforeItCounts) {
+    const fs::path snap = dir_ / "made" / "snap";
+    std::vector<std::string> calls;
+    std::string failing;  // the call answered with EIO
+    SaveOptions options;
+    options.system_call = [&](std::string_view call, std::string_view what) {
+        std::string shown = std::string(call) + " " + std::string(what);
+        shown.replace(shown.find(dir_.string()), dir_.string().size(), "D");
+        if (const auto at = shown.find(".snap."); at != std::string::npos)
+            shown.replace(at, shown.find(".new", at) + 4 - at, ".snap.N.new");
+        calls.push_back(shown);
+        return shown == failing ? EIO : 0;
+    };
+    WriteSnapshot(SmallMachine(), snap.string(), options);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "fsync D/made/.snap.N.new/machine.json", "fsync D/made/.snap.N.new/smbios.bin",
+                         "fsync D/made/.snap.N.new/cpuid.txt", "fsync D/made/.snap.N.new",
+                         "exchange D/made/.snap.N.new", "fsync D/made",
+                         "rmdir D/made/.snap.N.new",  // the empty folder the walk made, exchanged out
+                         "fsync D", "fsync D/made"}));
+
+    const struct {
+        const char* call;
+        std::string error;
+        const char* computer;  // what the snapshot then holds
+    } cases[] = {
+        {"fsync D/made/.snap.N.new/cpuid.txt",
+         snap.string() + "/cpuid.txt: cannot be written: Input/output error (the snapshot directory is left as it was)", "OLD"},
+        {"fsync D/made/.snap.N.new", snap.string() + ": cannot flush the new files: Input/output error (the snapshot "
+                                                     "directory is left as it was)", "OLD"},
+        {"fsync D/made", snap.string() + ": the new snapshot is in place but cannot be flushed to the disk: Input/output error",
+         "NEW"},
+    };
+    for (const auto& c : cases) {
+        Machine old = SmallMachine();
+        old.json.computer_name = "OLD";
+        failing.clear();
+        WriteSnapshot(old, snap.string());
+        failing = c.call;
+        EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), snap.string(), options); }), c.error) << c.call;
+        EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, c.computer) << c.call;
+    }
+    // Saved file by file, the renames are flushed before the save counts.
+    Put(snap / "notes.txt", "mine");
+    failing = "fsync D/made/snap";
+    EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), snap.string(), options); }),
+              snap.string() + ": the new files are in place but cannot be flushed to the disk: Input/output error");
+    fs::remove(snap / "notes.txt");
+    // What a failed save made is gone again, and nothing else.
+    failing.clear();
+    calls.clear();
+    WriteSnapshot(SmallMachine(), snap.string(), options);
+    EXPECT_EQ(FreshFolders(snap.parent_path()), std::vector<fs::path>{});
 }
 
 #endif

@@ -184,6 +184,9 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
               "of input; expected string literal"},
         {R"({"a": "AB)", "snap/machine.json: not valid JSON at byte 10: syntax error while parsing value - invalid "
                          "string: missing closing quote; last read: '\"AB'"},
+        // Of what the parser stopped in, only the first bytes: a file's content stays out of logs.
+        {"\"ROOT-ONLY-TOKEN-0123456789", "not valid JSON at byte 28: syntax error while parsing value - invalid "
+                                         "string: missing closing quote; last read: '\"ROOT-ON...'"},
         {"1e999999", "snap/machine.json: not valid JSON: number overflow parsing '1e999999'"},
         {"[1, 2]", "snap/machine.json: top level: expected an object, found array"},
         {R"({"computer_nmae": "X"})", "snap/machine.json: computer_nmae: unknown field"},

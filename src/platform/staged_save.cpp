@@ -1,12 +1,13 @@
 // The save file by file within one folder: the Windows form, and the Linux one where two folders
 // cannot be exchanged in one step.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 // Every new file is first written under a fresh name; then each old file is moved aside and each
@@ -55,6 +56,12 @@ public:
             Step("put in place " + m.name);
         }
         committed_ = true;
+        std::string reason;
+        const int refused = options_.system_call ? options_.system_call("fsync", folder_.Path()) : 0;
+        if (refused != 0) reason = std::strerror(refused);
+        if (refused != 0 || !folder_.Flush(reason))
+            throw SnapshotError(folder_.Path() + ": the new files are in place but cannot be flushed to the disk: " + reason);
+        Step("flushed");
         std::string ignored;  // the save stands; an old copy left over would be only clutter
         for (const Move& m : aside_) folder_.Remove(m.temp, ignored);
         Step("old files removed");
@@ -127,4 +134,4 @@ bool IsFreshName(std::string_view name, std::string_view stem, std::string_view 
     return true;
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder

@@ -11,9 +11,10 @@
 #include <cstring>
 
 #include "platform/linux/fd.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/linux/save_guard_linux.h"
+#include "platform/snapshot_folder.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 #ifdef O_PATH
@@ -27,6 +28,7 @@ std::string Reason(int error) { return std::strerror(error); }
 
 // What a name that is no regular file holds, for the message.
 std::string NotAFile(mode_t mode) {
+    if (S_ISLNK(mode)) return "is a symbolic link; a snapshot's files are never links";
     if (S_ISDIR(mode)) return "is a directory, not a file";
     if (S_ISFIFO(mode)) return "is a fifo, not a regular file";
     if (S_ISCHR(mode)) return "is a character device, not a regular file";
@@ -48,10 +50,7 @@ FileRead ReadOpened(int fd, std::size_t cap) {
     if (::fstat(fd, &info) != 0) return Failed(Reason(errno));
     if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
     if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
-    // Opened without blocking so a fifo swapped in could not hang the open; a regular file reads
-    // the same either way, but blocking reads are the plain form.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Read without blocking: a file of /proc or /sys that waits for data never holds the read.
     FileRead r{FileRead::Status::Read, {}, {}};
     r.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
@@ -66,19 +65,6 @@ FileRead ReadOpened(int fd, std::size_t cap) {
             return Refused(TooLarge(r.bytes.size() + static_cast<std::size_t>(n), cap));
         r.bytes.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-bool WriteFully(int fd, std::string_view bytes, std::string& reason) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            reason = Reason(errno);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -123,17 +109,13 @@ std::optional<FolderId> Directory::Id() const {
 FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     const int folder = static_cast<int>(handle_);
     const std::string file(name);
-#ifdef O_PATH
-    // Opened as a place first, which never opens the device or fifo a link may lead to (opening
-    // some devices acts on them), and checked on that descriptor; only a regular file is then
-    // opened for reading, by the descriptor itself, so no name is looked up twice.
-    const platform::posix::UniqueFd place = platform::posix::OwnFd(::openat(folder, file.c_str(), O_PATH | O_CLOEXEC));
+    // A snapshot's files are never links (the save never makes one): the link itself is opened as a
+    // place, never what it leads to, so a link to a device, to /proc or to another user's file is
+    // refused before anything is opened for reading. Only a regular file is then opened, by the
+    // descriptor itself, so no name is looked up twice.
+    const posix::UniqueFd place =
+        posix::OwnFd(::openat(folder, file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!place) {
-        const int error = errno;
-        if (error != ENOENT) return Failed(Reason(error));
-        struct stat link {};
-        if (::fstatat(folder, file.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
-            return Failed("a symbolic link to nothing (" + Reason(error) + ")");
         if (errno == ENOENT) return {FileRead::Status::Missing, {}, {}};
         return Failed(Reason(errno));
     }
@@ -142,31 +124,17 @@ FileRead Directory::Read(std::string_view name, std::size_t cap) const {
     if (!S_ISREG(info.st_mode)) return Refused(NotAFile(info.st_mode));
     if (static_cast<std::uint64_t>(info.st_size) > cap) return Refused(TooLarge(static_cast<std::uint64_t>(info.st_size), cap));
     const std::string reopen = "/proc/self/fd/" + std::to_string(place.get());
-    platform::posix::UniqueFd fd = platform::posix::OwnFd(::open(reopen.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    posix::UniqueFd fd = posix::OwnFd(::open(reopen.c_str(), kReadFlags));
     if (!fd && errno == ENOENT) {
         // No /proc: the name itself, never through a link, and only when it is still the file checked.
-        fd = platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-        if (!fd && errno == ELOOP) return Failed("a symbolic link, which cannot be followed safely without /proc");
+        fd = posix::OwnFd(::openat(folder, file.c_str(), kReadFlags | O_NOFOLLOW));
         struct stat opened {};
         if (fd && (::fstat(fd.get(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino))
             return Failed("changed while it was being opened");
     }
     if (!fd) return Failed(Reason(errno));
     return ReadOpened(fd.get(), cap);
-#else
-    // Without a way to open a place only, opened without blocking and checked before any read.
-    const platform::posix::UniqueFd fd =
-        platform::posix::OwnFd(::openat(folder, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::fstatat(folder, file.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
-            return Failed("a symbolic link to nothing (" + Reason(error) + ")");
-        if (error == ENOENT) return {FileRead::Status::Missing, {}, {}};
-        return Failed(Reason(error));
-    }
-    return ReadOpened(fd.get(), cap);
-#endif
 }
 
 Entry Directory::Look(std::string_view name, std::string& reason) const {
@@ -182,30 +150,15 @@ std::optional<std::string> Directory::WriteNew(std::string_view stem, std::strin
                                                std::string& reason) const {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = FreshName(stem, "tmp");
-        // O_EXCL with O_NOFOLLOW: a link or file planted at the name makes the open fail, never
-        // redirects the write.
-        platform::posix::UniqueFd fd = platform::posix::OwnFd(::openat(static_cast<int>(handle_), name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
-        if (!fd) {
-            if (errno == EEXIST) continue;
-            reason = Reason(errno);
-            return std::nullopt;
-        }
-        const bool written = WriteFully(fd.get(), bytes, reason);
-        bool flushed = written;
-        if (written && ::fsync(fd.get()) != 0) {
-            reason = Reason(errno);
-            flushed = false;
-        }
-        bool closed = ::close(fd.release()) == 0;
-        if (flushed && !closed) reason = Reason(errno);
-        if (flushed && closed) return name;
-        ::unlinkat(static_cast<int>(handle_), name.c_str(), 0);
-        return std::nullopt;
+        const int error = WriteNewFile(static_cast<int>(handle_), name, bytes, reason);
+        if (error == 0) return name;
+        if (error != EEXIST) return std::nullopt;
     }
     reason = "no fresh temporary name was free";
     return std::nullopt;
 }
+
+bool Directory::Flush(std::string& reason) const { return FlushFolder(static_cast<int>(handle_), reason); }
 
 bool Directory::RenameNoReplace(std::string_view from, std::string_view to, std::string& reason) const {
     const int folder = static_cast<int>(handle_);
@@ -245,5 +198,5 @@ std::string FreshName(std::string_view stem, std::string_view suffix) {
     return "." + std::string(stem) + "." + unique + "." + std::string(suffix);
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

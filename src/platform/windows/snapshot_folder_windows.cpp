@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "base/ascii.h"
-#include "platform/snapshot/snapshot_dir.h"
+#include "platform/snapshot_folder.h"
 #include "platform/windows/win_handles.h"
 
-namespace bw::snapshot::dir {
+namespace bw::platform::snapshot_folder {
 namespace {
 
 // The longest path the ANSI functions take, its terminating NUL not counted.
@@ -220,6 +220,10 @@ bool Directory::RenameNoReplace(std::string_view from, std::string_view to, std:
     return false;
 }
 
+// A folder cannot be flushed through a handle on Windows (and not at all on the 9x family); the
+// file system keeps its own entries safe.
+bool Directory::Flush(std::string&) const { return true; }
+
 bool Directory::Remove(std::string_view name, std::string& reason) const {
     if (DeleteFileA(PathOf(name).c_str())) return true;
     const DWORD code = GetLastError();
@@ -246,5 +250,5 @@ std::string FreshName(std::string_view stem, std::string_view suffix) {
     return "." + std::string(stem) + "." + unique + "." + std::string(suffix);
 }
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
 #endif

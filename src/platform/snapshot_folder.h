@@ -1,4 +1,5 @@
-// The snapshot directory as the operating system sees it. The folder is opened once and every file
+// The snapshot directory as the operating system sees it, implemented by the host backends (linux/,
+// windows/): the snapshot files are read and saved through it. The folder is opened once and every file
 // is named relative to it, so a folder renamed or swapped for a link while the tool works cannot send
 // its reads or writes elsewhere. Files are read only when they are regular files, up to a size cap;
 // files are written only as new files of fresh names (never through a link), owner-only, then moved
@@ -7,15 +8,34 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/snapshot/snapshot_io.h"
+namespace bw::platform::snapshot_folder {
 
-namespace bw::snapshot::dir {
+// A snapshot file or folder that cannot be read or saved. The message names the file and the reason.
+class SnapshotError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SaveOptions {
+    // The snapshot folder the machine was read from, if any: a save never replaces it, by whatever
+    // path it is reached.
+    std::string reading;
+    // Told the name of each step of the save as it is done ("exchanged" ...): a seam for tests that
+    // cut a save short there.
+    std::function<void(std::string_view)> after_step;
+    // Told each call of the save that flushes, exchanges or removes, before it is made, with what it
+    // acts on ("fsync", "dir/.snap.1.new/machine.json"); an error number answered fails the call
+    // with it, 0 lets it run. A seam for tests of what is on the disk when (Linux).
+    std::function<int(std::string_view call, std::string_view what)> system_call;
+};
 
 // What stands at a name in the folder, a link taken as it stands.
 enum class Entry { Missing, File, Directory };
@@ -56,6 +76,7 @@ public:
 
     // The name as messages show it: the folder's path joined with the name.
     std::string PathOf(std::string_view name) const;
+    const std::string& Path() const { return path_; }
     std::optional<FolderId> Id() const;
 
     // The whole file when it is a regular file of at most `cap` bytes (links followed). Missing only
@@ -67,6 +88,8 @@ public:
     std::optional<std::string> WriteNew(std::string_view stem, std::string_view bytes, std::string& reason) const;
     // Renames within the folder; fails rather than replace anything that stands at `to`.
     bool RenameNoReplace(std::string_view from, std::string_view to, std::string& reason) const;
+    // Flushes the folder's entries (the renames of a save) to the disk.
+    bool Flush(std::string& reason) const;
     // Removes a file; a missing one counts as removed.
     bool Remove(std::string_view name, std::string& reason) const;
 
@@ -101,4 +124,4 @@ void SaveInPlace(const Directory& folder, std::span<const SaveFile> files, const
 void RefuseTheFolderBeingRead(const std::optional<FolderId>& target, const std::string& path,
                               const SaveOptions& options);
 
-}  // namespace bw::snapshot::dir
+}  // namespace bw::platform::snapshot_folder
