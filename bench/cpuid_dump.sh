@@ -1,12 +1,12 @@
 #!/bin/bash
 # What a large CPUID dump costs: `--smbios-list` (which never asks the processor) and the report
 # over the golden desktop, each with a dump of one processor beside the same with a dump of 1,000
-# (its machine.json counting them), in one hyperfine run; prints each median, each pair's ratio, and
-# what the 1,000 processors add.
+# (its machine.json counting them), all run in turns (bench_interleave); prints each median and
+# minimum, each pair's ratio, and what the 1,000 processors add.
 #
 #   bench/cpuid_dump.sh [TOOL...] [-- RUNS]     TOOL defaults to build/linux/src/app/brindlewox
 #
-# Needs hyperfine, python3 and ../shared/corpus.
+# Needs a C++ compiler, python3 and ../shared/corpus.
 set -eu
 cd "$(dirname "$0")/.."
 . bench/lib.sh
@@ -47,13 +47,6 @@ for t in "${tools[@]}"; do
     # The report reads the dump: what 1,000 processors cost where it is parsed.
     commands+=("$t --snapshot $work/p1 --raw" "$t --snapshot $work/p1000 --raw")
 done
-echo "cpuid.txt of 1 and of 1,000 processors ($(stat -c %s "$work/p1000/cpuid.txt") bytes); median and ratio to the first ($runs runs; goal: 1,000 add under 1 ms)"
-bench_run "$work/times.json" "$runs" 10 0 "${commands[@]}"
-bench_pairs "$work/times.json"
-python3 - "$work/times.json" <<'PY'
-import json, statistics, sys
-r = json.load(open(sys.argv[1]))["results"]
-for one, many in zip(r[0::2], r[1::2]):
-    added = statistics.median(many["times"]) - statistics.median(one["times"])
-    print("%10.2f ms added by 1,000 processors: %s" % (added * 1e3, one["command"].replace("/p1 ", "/pN ")))
-PY
+echo "cpuid.txt of 1 and of 1,000 processors ($(stat -c %s "$work/p1000/cpuid.txt") bytes); median, minimum and ratio to the first ($runs runs in turns; goal: 1,000 add under 1 ms)"
+bench_interleave "$work" "$runs" 10 0 "${commands[@]}"
+bench_pairs "$work"

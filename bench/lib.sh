@@ -1,4 +1,5 @@
-# Shared by the bench/ scripts: the static floor program and one hyperfine run printed with ratios.
+# Shared by the bench/ scripts: the static floor program and the commands run in turns, printed
+# with ratios.
 # Sourced, not run. The figures are for reading; nothing here fails on a slow result.
 
 # Builds a static `int main(){}` with the release build's flags into $1/floor and prints its path.
@@ -10,20 +11,33 @@ bench_floor() {
     echo "$dir/floor"
 }
 
-# bench_run JSON RUNS WARMUP PEER COMMAND...: every command in one hyperfine run (no shell), then each
-# median with its ratio to the command numbered PEER (from 0).
-bench_run() {
-    local json="$1" runs="$2" warmup="$3" peer="$4"
+# bench_interleave DIR RUNS WARMUP PEER COMMAND...: every command run in turns (bench/interleave.cpp,
+# built into DIR; a command may start with "nobody:" or "busy:"), then each one's median and minimum
+# with their ratios to those of the command numbered PEER (from 0). The interleaving and the minimum
+# keep one disturbed run, or a busy spell of the shared machine, from moving a ratio.
+bench_interleave() {
+    local dir="$1" runs="$2" warmup="$3" peer="$4"
     shift 4
-    hyperfine --style basic --shell=none --ignore-failure --warmup "$warmup" --runs "$runs" \
-        --export-json "$json" "$@" >/dev/null
-    python3 - "$json" "$peer" <<'PY'
-import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-peer = statistics.median(results[int(sys.argv[2])]["times"])
-for r in results:
-    m = statistics.median(r["times"])
-    print("%10.2f ms %7.2fx  %s" % (m * 1e3, m / peer, r["command"]))
+    [ -x "$dir/interleave" ] || c++ -std=c++20 -O2 -o "$dir/interleave" bench/interleave.cpp
+    "$dir/interleave" "$runs" "$warmup" "$@" > "$dir/interleaved.txt"
+    python3 - "$dir/interleaved.txt" "$peer" <<'PY'
+import sys
+rows = [line.rstrip("\n").split(" ", 2) for line in open(sys.argv[1])]
+peer_min, peer_median = float(rows[int(sys.argv[2])][0]), float(rows[int(sys.argv[2])][1])
+print("%10s %10s %8s %8s  %s" % ("median", "minimum", "ratio", "(min)", "command"))
+for low, median, command in rows:
+    print("%7.2f ms %7.2f ms %7.2fx %7.2fx  %s" % (float(median), float(low), float(median) / peer_median, float(low) / peer_min, command))
+PY
+}
+
+# bench_ratio DIR A B TEXT: after bench_interleave, the medians' and the minima's ratio of the
+# command numbered A to the one numbered B, with what it stands for.
+bench_ratio() {
+    python3 - "$1/interleaved.txt" "$2" "$3" "$4" <<'PY'
+import sys
+rows = [line.split(" ", 2) for line in open(sys.argv[1])]
+a, b = rows[int(sys.argv[2])], rows[int(sys.argv[3])]
+print("%7.2fx (min %5.2fx)  %s" % (float(a[1]) / float(b[1]), float(a[0]) / float(b[0]), sys.argv[4]))
 PY
 }
 
@@ -37,15 +51,15 @@ bench_tools() {
     done
 }
 
-# bench_pairs JSON: for the commands taken in pairs (1st with 2nd, 3rd with 4th, ...), the ratio of
-# each second median to its first.
+# bench_pairs DIR: after bench_interleave, for the commands taken in pairs (1st with 2nd, 3rd with
+# 4th, ...), the ratio of each second median (and minimum) to its first, and the time it adds.
 bench_pairs() {
-    python3 - "$1" <<'PY'
-import json, statistics, sys
-r = json.load(open(sys.argv[1]))["results"]
-for first, second in zip(r[0::2], r[1::2]):
-    ratio = statistics.median(second["times"]) / statistics.median(first["times"])
-    print("%7.2fx  %s  beside  %s" % (ratio, second["command"], first["command"]))
+    python3 - "$1/interleaved.txt" <<'PY'
+import sys
+rows = [line.rstrip("\n").split(" ", 2) for line in open(sys.argv[1])]
+for first, second in zip(rows[0::2], rows[1::2]):
+    print("%7.2fx (min %5.2fx, %+.2f ms)  %s  beside  %s" % (float(second[1]) / float(first[1]), float(second[0]) / float(first[0]),
+                                                       float(second[1]) - float(first[1]), second[2], first[2]))
 PY
 }
 

@@ -1,16 +1,18 @@
 #!/bin/bash
 # Start-up beside the SMBIOS decoder: the whole report composed from a recorded desktop whose table
 # is a `dmidecode --dump-bin` file, against `dmidecode --from-dump` decoding that same file, and the
-# live report against `inxi -Fxz`. Prints hyperfine's medians.
+# live report against `inxi -Fxz`, each pair run in turns (bench_interleave). Prints each median and
+# minimum with the ratio to the pair's first.
 #
 #   bench/startup.sh [TOOL] [RUNS]     TOOL defaults to build/linux/src/app/brindlewox, RUNS to 300
 #
-# Needs hyperfine, dmidecode, inxi, python3 and ../shared/corpus.
+# Needs a C++ compiler, dmidecode, inxi, python3 and ../shared/corpus.
 set -eu
 cd "$(dirname "$0")/.."
 tool="$(realpath "${1:-build/linux/src/app/brindlewox}")"
 runs="${2:-300}"
-for need in hyperfine dmidecode inxi python3 "$tool"; do
+. bench/lib.sh
+for need in dmidecode inxi python3 "$tool"; do
     command -v "$need" >/dev/null 2>&1 || { echo "startup.sh: $need not found" >&2; exit 1; }
 done
 work="$(mktemp -d)"
@@ -28,14 +30,7 @@ while read -r name path; do
     esac
 done < <(grep -v '^#' "$golden/source.txt")
 
-hyperfine --style basic --shell=none --ignore-failure --warmup 20 --runs "$runs" \
-    --export-json "$work/times.json" \
-    "$tool --snapshot $snap --raw" "dmidecode --from-dump $snap/smbios.bin" >/dev/null
-hyperfine --style basic --shell=none --ignore-failure --warmup 3 --runs "$((runs / 10 > 10 ? runs / 10 : 10))" \
-    --export-json "$work/live.json" "$tool --raw" "inxi -Fxz" >/dev/null
-python3 - "$work/times.json" "$work/live.json" <<'PY'
-import json, statistics, sys
-for path in sys.argv[1:]:
-    for r in json.load(open(path))["results"]:
-        print("%9.2f ms  %s" % (statistics.median(r["times"]) * 1e3, r["command"]))
-PY
+echo "the recorded report beside dmidecode decoding the same table ($runs runs in turns; goal: at most 0.6x)"
+bench_interleave "$work" "$runs" 20 0 "dmidecode --from-dump $snap/smbios.bin" "$tool --snapshot $snap --raw"
+echo
+bench_interleave "$work" "$((runs / 10 > 10 ? runs / 10 : 10))" 3 0 "inxi -Fxz" "$tool --raw"

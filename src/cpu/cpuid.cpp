@@ -8,60 +8,11 @@ namespace {
 
 class TCpuAffinity final : public ICpuAffinity {
 public:
-    // A guard for the processor of the session in force does nothing: the session holds the pin.
-    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor, bool opens_session) : cpu_(cpu) {
-        const ProcessorSession* active = cpu.State().session;
-        if (!opens_session && active && active->processor == processor) return;
-        if (opens_session) {
-            session_.emplace();
-            session_->processor = processor;
-        }
-        if (auto ahead = opens_session ? TakeReadAhead(cpu, processor) : std::nullopt) {
-            session_->answers = std::move(*ahead);
-            session_->pin_on_miss = [this, processor] { Pin(processor); };
-        } else {
-            Pin(processor);
-        }
-        // Another processor's guard suspends the session: its answers are not this processor's.
-        previous_ = cpu.State().session;
-        swapped_ = true;
-        cpu.State().session = session_ ? &*session_ : nullptr;
-    }
-    ~TCpuAffinity() override {
-        if (swapped_) cpu_.State().session = previous_;
-        if (pinning_ && cpu_.Access().CanSetAffinity()) cpu_.Access().SetAffinity(saved_);
-    }
-    TCpuAffinity(const TCpuAffinity&) = delete;
-    TCpuAffinity& operator=(const TCpuAffinity&) = delete;
-    bool Refused() const override { return refused_; }
+    TCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) : pin_(cpu, processor) {}
+    bool Refused() const override { return pin_.Refused(); }
 
 private:
-    void Pin(std::uint8_t processor) {
-        if (!cpu_.Multiprocessor() || processor >= kPinnableProcessors) return;
-        platform::CpuAccess& access = cpu_.Access();
-        // Without the current mask there is nothing to restore; pinning then would leave the
-        // process on one processor for good.
-        const auto saved = access.Affinity();
-        if (!saved) {
-            refused_ = true;
-            return;
-        }
-        saved_ = *saved;
-        const std::uint32_t count = cpu_.ProcessorCount()->Count()->Value();
-        pinned_ = processor + 1U <= count ? (std::uint64_t{1} << processor) : 1;
-        refused_ = !access.CanSetAffinity() || !access.SetAffinity(pinned_);
-        access.YieldSlice();
-        pinning_ = true;
-    }
-
-    const TCpuFacade& cpu_;
-    bool pinning_ = false;
-    bool refused_ = false;
-    std::uint64_t pinned_ = 0;
-    std::uint64_t saved_ = 0;  // all 64 bits, so processors from 32 up are not dropped on restore
-    std::optional<ProcessorSession> session_;
-    ProcessorSession* previous_ = nullptr;
-    bool swapped_ = false;
+    ProcessorPin pin_;
 };
 
 std::uint32_t HighestLeafOfRange(const TCpuFacade& cpu, LeafRange range) {
@@ -69,7 +20,7 @@ std::uint32_t HighestLeafOfRange(const TCpuFacade& cpu, LeafRange range) {
 }
 
 bool LeafAvailable(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf) {
-    const auto pin = MakeCpuAffinity(cpu, processor);
+    const ProcessorPin pin(cpu, processor);
     return leaf <= HighestLeafOfRange(cpu, RangeOfLeaf(leaf));
 }
 
@@ -77,7 +28,7 @@ class TCpuid final : public ICpuid {
 public:
     TCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat)
         : cpu_(cpu), processor_(processor), leaf_(leaf), repeat_(repeat) {
-        const auto pin = MakeCpuAffinity(cpu, processor);
+        const ProcessorPin pin(cpu, processor);
         if (!LeafAvailable(cpu, processor, leaf)) return;
         // A repeated leaf answers differently on each execution, so it never comes from a session.
         if (repeat == 1) {
@@ -147,10 +98,7 @@ std::uint32_t RangeBase(std::uint8_t range) {
 }
 
 Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor) {
-    return std::make_shared<TCpuAffinity>(cpu, processor, false);
-}
-Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor) {
-    return std::make_shared<TCpuAffinity>(cpu, processor, true);
+    return std::make_shared<TCpuAffinity>(cpu, processor);
 }
 Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat) {
     return std::make_shared<TCpuid>(cpu, processor, leaf, repeat);

@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "cpu/processor_pin.h"
 #include "cpu/values.h"
 
 namespace bw::cpu {
 
 enum LeafRange : std::uint8_t { lrStandard = 0, lrExtended = 1, lrTransmeta = 2 };
-
-// The pinning guard pins only processors below this; any other processor's questions are answered
-// wherever the caller runs, so they are not that processor's answers.
-constexpr std::uint32_t kPinnableProcessors = 32;
 
 // Holding one keeps the whole process on one processor; dropping the last reference restores
 // the affinity found when it was made.
@@ -57,13 +54,8 @@ public:
 LeafRange RangeOfLeaf(std::uint32_t leaf);
 std::uint32_t RangeBase(std::uint8_t range);
 
+// The reference-counted pin of the processor identification's interface.
 Ref<ICpuAffinity> MakeCpuAffinity(const TCpuFacade& cpu, std::uint8_t processor);
-// A pin held for a run of questions about one processor: guards for that processor taken while it
-// is held do nothing, and each leaf executes once on it (a repeated leaf excepted). The listing asks
-// several hundred questions of each processor, every one of which would otherwise pin, unpin and
-// execute CPUID afresh. Where the leaves were read ahead on that processor (see speed.h), the
-// session answers from them and pins only for a leaf they lack.
-Ref<ICpuAffinity> MakeProcessorSession(const TCpuFacade& cpu, std::uint8_t processor);
 // Executes leaf `repeat` times on the processor when the leaf is in its supported range.
 Ref<ICpuid> MakeCpuid(const TCpuFacade& cpu, std::uint8_t processor, std::uint32_t leaf, std::int32_t repeat = 1);
 Ref<ICpuidInformation> MakeCpuidInformation(const TCpuFacade& cpu, std::uint8_t processor, std::uint8_t range);

@@ -23,7 +23,38 @@ std::uint32_t Truncate(double mhz) {
 
 double MeasuredAheadOrNow(const TCpuFacade& cpu, std::uint8_t processor) {
     if (const auto ahead = TakeMeasuredClock(cpu, processor)) return *ahead;
-    return MeasureMhzTimeCritical(cpu.Access());
+    return StatedOrMeasuredMhz(cpu.Access());
+}
+
+double MhzOver(std::uint64_t ticks_before, std::uint64_t ticks_after, std::uint64_t counts_before, std::uint64_t counts_after,
+               std::uint64_t frequency) {
+    const auto ticks = static_cast<std::int64_t>(ticks_after - ticks_before);
+    const auto counts = static_cast<std::int64_t>(counts_after - counts_before);
+    if (frequency == 0 || counts == 0) return 0;
+    const long double seconds = static_cast<long double>(counts) / static_cast<long double>(frequency);
+    return static_cast<double>(static_cast<long double>(ticks) / seconds / 1000000.0L);
+}
+
+// The window by the performance counter itself, after a throw-away read of each clock: a new
+// process's first reads come microseconds late, which would bias so short a window high. A
+// processor just woken from idle is interrupted again as it settles, so the window waits for the
+// next millisecond of the tick count.
+double MeasureMhzOverWindow(platform::CpuAccess& access, std::uint64_t window_ns) {
+    const std::uint32_t k0 = access.TickCount();
+    for (std::uint64_t spins = 0; access.TickCount() == k0 && spins < kSpinsBeforeCheck; ++spins) {
+    }
+    const std::uint64_t f = access.PerformanceFrequency();
+    if (f == 0) return 0;
+    const auto window = static_cast<std::uint64_t>(static_cast<long double>(window_ns) * static_cast<long double>(f) / 1e9L);
+    access.TimeStampCounter();
+    access.PerformanceCounter();
+    const std::uint64_t t0 = access.TimeStampCounter();
+    const std::uint64_t c0 = access.PerformanceCounter();
+    std::uint64_t c1 = c0;
+    // A counter that stands still gives up after as many reads as a second could hold.
+    for (std::uint64_t spins = 0; c1 - c0 < window && spins < kSpinsBeforeCheck; ++spins) c1 = access.PerformanceCounter();
+    const std::uint64_t t1 = access.TimeStampCounter();
+    return MhzOver(t0, t1, c0, access.PerformanceCounter(), f);
 }
 
 class TProcessorSpeedInformation final : public IProcessorSpeedInformation {
@@ -48,6 +79,7 @@ private:
 }  // namespace
 
 double MeasureMhz(platform::CpuAccess& access) {
+    if (const auto window = access.ShortClockWindowNs()) return MeasureMhzOverWindow(access, *window);
     const std::uint64_t t0 = access.TimeStampCounter();
     const std::uint64_t c0 = access.PerformanceCounter();
     const std::uint32_t k0 = access.TickCount();
@@ -62,18 +94,18 @@ double MeasureMhz(platform::CpuAccess& access) {
     }
     const std::uint64_t t1 = access.TimeStampCounter();
     const std::uint64_t c1 = access.PerformanceCounter();
-    const std::uint64_t f = access.PerformanceFrequency();
-    const auto ticks = static_cast<std::int64_t>(t1 - t0);
-    const auto counts = static_cast<std::int64_t>(c1 - c0);
-    if (f == 0 || counts == 0) return 0;
-    const long double seconds = static_cast<long double>(counts) / static_cast<long double>(f);
-    return static_cast<double>(static_cast<long double>(ticks) / seconds / 1000000.0L);
+    return MhzOver(t0, t1, c0, c1, access.PerformanceFrequency());
 }
 
 double MeasureMhzTimeCritical(platform::CpuAccess& access) {
     double mhz = 0;
     access.RunTimeCritical([&] { mhz = MeasureMhz(access); });
     return mhz;
+}
+
+double StatedOrMeasuredMhz(platform::CpuAccess& access) {
+    if (const auto stated = access.StatedClockMhz()) return *stated;
+    return MeasureMhzTimeCritical(access);
 }
 
 namespace {
@@ -109,13 +141,15 @@ void ReadProcessorsTogether(const TCpuFacade& cpu, std::span<const std::uint8_t>
     platform::CpuAccess& access = cpu.Access();
     std::vector<double> mhz(masks.size(), 0);
     std::vector<std::optional<LeafAnswers>> leaves(masks.size());
+    // A clock the system states is no processor's to measure.
+    const bool measure = !access.StatedClockMhz();
     const std::vector<bool> ran = access.RunTimeCriticalOn(masks, [&](std::size_t i) {
         leaves[i] = ReadLeavesHere(access);
-        mhz[i] = MeasureMhz(access);
+        if (measure) mhz[i] = MeasureMhz(access);
     });
     for (std::size_t i = 0; i < pinned.size() && i < ran.size(); ++i) {
         if (!ran[i]) continue;
-        KeepMeasuredClock(cpu, pinned[i], mhz[i]);
+        if (measure) KeepMeasuredClock(cpu, pinned[i], mhz[i]);
         if (leaves[i]) KeepReadAhead(cpu, pinned[i], std::move(*leaves[i]));
     }
 }

@@ -1,4 +1,5 @@
-// Clock rate: time-stamp ticks against the performance counter over a 5 ms busy wait.
+// Clock rate: the nominal one where the system states it, else time-stamp ticks against the
+// performance counter over a 5 ms busy wait (or the platform's shorter window).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -32,6 +33,8 @@ std::span<const TMappingInfo> RatingTable512();
 double MeasureMhz(platform::CpuAccess& access);
 // A measurement on a time-critical worker thread, as the speed object takes it.
 double MeasureMhzTimeCritical(platform::CpuAccess& access);
+// The clock as the speed object takes it where nothing was measured ahead: stated, else measured.
+double StatedOrMeasuredMhz(platform::CpuAccess& access);
 // Visits several processors at the same time, each on a thread confined to it: reads there every
 // leaf the identification can ask (kept for the processor's next session, see cpuid.h) and measures
 // its clock (kept for its next speed object, which then measures nothing). A processor whose thread

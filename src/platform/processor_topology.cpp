@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <string>
@@ -112,7 +113,64 @@ void SumCaches(const ProcessorFile& file, const std::vector<unsigned>& package, 
     out.l3_kb = Saturated(sums[3]);
 }
 
+// "flags\t\t: fpu ... tsc_known_freq" -> the value after the colon of the line whose key is `key`.
+std::optional<std::string_view> CpuinfoField(std::string_view block, std::string_view key) {
+    while (!block.empty()) {
+        const std::size_t end = block.find('\n');
+        const std::string_view line = block.substr(0, end);
+        block = end == std::string_view::npos ? std::string_view{} : block.substr(end + 1);
+        if (Trimmed(line).empty()) break;  // the end of the first processor's block
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && Trimmed(line.substr(0, colon)) == key) return Trimmed(line.substr(colon + 1));
+    }
+    return std::nullopt;
+}
+
+bool HasFlag(std::string_view flags, std::string_view flag) {
+    while (!flags.empty()) {
+        const std::size_t space = flags.find(' ');
+        if (flags.substr(0, space) == flag) return true;
+        flags = space == std::string_view::npos ? std::string_view{} : flags.substr(space + 1);
+    }
+    return false;
+}
+
+// "2596.122": a positive figure of at most three decimals, below kMaxBaseMhz.
+std::optional<double> MhzFigure(std::string_view text) {
+    text = Trimmed(text);
+    const std::size_t dot = text.find('.');
+    const auto whole = Decimal(text.substr(0, dot));
+    if (!whole || *whole >= kMaxBaseMhz) return std::nullopt;
+    double mhz = static_cast<double>(*whole);
+    if (dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        const auto digits = Decimal(fraction);
+        if (!digits || fraction.size() > 3) return std::nullopt;
+        mhz += static_cast<double>(*digits) / std::pow(10.0, static_cast<double>(fraction.size()));
+    }
+    if (!(mhz > 0)) return std::nullopt;
+    return mhz;
+}
+
 }  // namespace
+
+std::optional<double> StatedClockFromKernelFiles(const ProcessorFile& file, std::string_view cpuinfo) {
+    const auto online_text = file("online");
+    const std::vector<unsigned> online = online_text ? ProcessorList(*online_text) : std::vector<unsigned>{};
+    const std::string cpu = Cpu(online.empty() ? 0 : online.front());
+    if (const auto khz = DecimalFile(file, cpu + "cpufreq/base_frequency"); khz && *khz >= 1000 && *khz / 1000 < kMaxBaseMhz)
+        return static_cast<double>(*khz) / 1000.0;
+    if (const auto mhz = DecimalFile(file, cpu + "acpi_cppc/nominal_freq"); mhz && *mhz >= 1 && *mhz < kMaxBaseMhz)
+        return static_cast<double>(*mhz);
+    // A driver that scales the processor makes the counter's rate no statement of its clock.
+    if (file(cpu + "cpufreq/scaling_driver")) return std::nullopt;
+    const auto flags = CpuinfoField(cpuinfo, "flags");
+    if (!flags || HasFlag(*flags, "aperfmperf")) return std::nullopt;
+    for (const std::string_view needed : {"constant_tsc", "nonstop_tsc", "tsc_known_freq"})
+        if (!HasFlag(*flags, needed)) return std::nullopt;
+    const auto figure = CpuinfoField(cpuinfo, "cpu MHz");
+    return figure ? MhzFigure(*figure) : std::nullopt;
+}
 
 std::optional<ProcessorTopology> TopologyFromKernelFiles(const ProcessorFile& file) {
     const auto online_text = file("online");

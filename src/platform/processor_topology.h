@@ -39,4 +39,12 @@ using ProcessorFile = std::function<std::optional<std::string>(std::string_view 
 // cpufreq/base_frequency (kHz) describe it. Empty when `online` lists no processor.
 std::optional<ProcessorTopology> TopologyFromKernelFiles(const ProcessorFile& file);
 
+// The clock the kernel states for the first online processor, in MHz, exactly as stated: its
+// cpufreq/base_frequency (kHz), else acpi_cppc/nominal_freq (MHz), else the time-stamp counter's
+// rate where that is the processor's nominal one: `cpuinfo` (the first processor's block of
+// /proc/cpuinfo) flags an invariant counter whose rate the kernel knows (constant_tsc, nonstop_tsc,
+// tsc_known_freq), no cpufreq driver scales the processor and no aperfmperf makes its "cpu MHz"
+// a momentary reading. Empty where the kernel states none: the clock must then be measured.
+std::optional<double> StatedClockFromKernelFiles(const ProcessorFile& file, std::string_view cpuinfo);
+
 }  // namespace bw::platform

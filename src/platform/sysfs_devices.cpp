@@ -64,7 +64,7 @@ std::string Hex4(unsigned v) {
 std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     if (const auto pci = PciDeviceIds(device)) {
         const auto [vendor_id, product_id] = *pci;
-        if (const auto& text = ids.Text())
+        if (const auto text = ids.Text())
             if (auto name = PciName(*text, vendor_id, product_id)) return *name;
         return "PCI device " + Hex4(vendor_id) + ":" + Hex4(product_id);
     }
@@ -74,19 +74,83 @@ std::string AdapterName(const fs::path& device, PciIdsDatabase& ids) {
     return "Display adapter";
 }
 
-// The file whole, up to `cap` bytes, in one read of the size it states; empty when it is no regular
-// file, cannot be read or is longer.
-std::optional<std::string> ReadCapped(const fs::path& file, std::size_t cap) {
-    std::error_code ec;
-    const auto stated = fs::file_size(file, ec);  // follows a link, and fails for all but a regular file
-    if (ec || stated > cap) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(static_cast<std::size_t>(stated), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return text;
+// A line at the top level of pci.ids: a vendor's (four hex digits) or a device class's ("C ").
+struct TopLine {
+    bool device_class = false;
+    unsigned vendor = 0;
+    std::size_t at = 0;  // where it begins
+};
+
+// The first top-level line that begins at or after `from`, within a typical vendor's block of it;
+// empty when none does. Halving past a longer block (Intel's is 370 KB) only narrows less.
+std::optional<TopLine> NextTopLine(std::string_view ids, std::size_t from) {
+    constexpr std::size_t kReach = 64 * 1024;
+    std::size_t at = from == 0 ? 0 : ids.find('\n', from - 1);
+    if (at == std::string_view::npos) return std::nullopt;
+    if (from != 0) ++at;  // the first line that begins at or after `from`
+    while (at < ids.size() && at - from < kReach) {
+        const std::string_view start = ids.substr(at, 4);
+        if (start.starts_with("C ")) return TopLine{true, 0, at};
+        if (IsHex4(start))
+            if (const auto id = ParseHex(start)) return TopLine{false, *id, at};
+        const std::size_t end = ids.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+constexpr std::size_t kNarrowEnough = 16 * 1024;
+
+// Where the vendors end: the first device class line, or the text's end. A small text is walked
+// from its start; pci.ids itself ends with its device classes, so a large one is walked back from
+// its end to the vendor's line before them: a few kilobytes instead of the whole database.
+std::size_t VendorsEnd(std::string_view ids) {
+    constexpr std::size_t kWalkWhole = 64 * 1024;
+    if (ids.size() <= kWalkWhole) {
+        for (auto line = NextTopLine(ids, 0); line; line = NextTopLine(ids, line->at + 1))
+            if (line->device_class) return line->at;
+        return ids.size();
+    }
+    std::size_t first_class = ids.size();
+    for (std::size_t end = ids.size();;) {  // the line [begin, end), without its line break
+        const std::size_t newline = end == 0 ? std::string_view::npos : ids.rfind('\n', end - 1);
+        const std::size_t begin = newline == std::string_view::npos ? 0 : newline + 1;
+        const std::string_view start = ids.substr(begin, std::min<std::size_t>(4, end - begin));
+        if (start.starts_with("C ")) first_class = begin;
+        else if (IsHex4(start)) break;  // the last vendor's line
+        if (begin == 0) break;
+        end = begin - 1;
+    }
+    return first_class;
+}
+
+// Where the vendor's line may begin, before the device classes. pci.ids lists its vendors in
+// ascending order, so halving the span narrows it to a few pages before one search for the id at a
+// line's start; a file in another order falls back to the search from the start, and an id written
+// in capitals to the walk over every line.
+std::size_t VendorLineStart(std::string_view ids, unsigned vendor) {
+    const std::string id = Hex4(vendor);
+    if (ids.starts_with(id)) return 0;
+    const std::size_t end = VendorsEnd(ids);
+    std::size_t low = 0, high = end;
+    while (high - low > kNarrowEnough) {
+        const std::size_t middle = low + (high - low) / 2;
+        const auto next = NextTopLine(ids, middle);
+        if (!next || next->device_class || next->at >= end || next->vendor > vendor) {
+            high = middle;
+        } else if (next->vendor == vendor) {
+            return next->at;
+        } else {
+            low = next->at;
+        }
+    }
+    const std::string_view vendors = ids.substr(0, end);
+    for (const std::size_t from : {low, std::size_t{0}}) {
+        const std::size_t line = vendors.find("\n" + id, from == 0 ? 0 : from - 1);
+        if (line != std::string_view::npos) return line + 1;
+    }
+    return 0;
 }
 
 std::string_view Unpadded(std::string_view name) {
@@ -112,7 +176,7 @@ std::optional<std::string> ReadText(const fs::path& file) {
 
 PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device) {
     PciListing found;
-    std::size_t at = 0;
+    std::size_t at = VendorLineStart(ids, vendor);
     while (at < ids.size()) {
         std::size_t end = ids.find('\n', at);
         if (end == std::string_view::npos) end = ids.size();
@@ -148,13 +212,28 @@ std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned 
     return PciName(std::string_view(text), vendor, device);
 }
 
-const std::optional<std::string>& PciIdsDatabase::Text() {
+std::optional<HeldText> CopyOfFile(const fs::path& file, std::size_t cap) {
+    std::error_code ec;
+    const auto stated = fs::file_size(file, ec);  // follows a link, and fails for all but a regular file
+    if (ec || stated > cap) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto text = std::make_shared<std::string>(static_cast<std::size_t>(stated), '\0');
+    in.read(text->data(), static_cast<std::streamsize>(text->size()));
+    text->resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    const std::string_view view(*text);
+    return HeldText{std::move(text), view};
+}
+
+std::optional<std::string_view> PciIdsDatabase::Text() {
     if (!read_) {
         read_ = true;
         for (const auto& file : files_)
-            if ((text_ = ReadCapped(file, kMaxPciIds))) break;  // the first database that opens decides
+            if ((held_ = load_(file, kMaxPciIds))) break;  // the first database that opens decides
     }
-    return text_;
+    if (!held_) return std::nullopt;
+    return held_->text;
 }
 
 std::vector<fs::path> PciIdsFiles(const fs::path& root) {

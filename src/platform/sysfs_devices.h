@@ -7,7 +7,9 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -37,17 +39,29 @@ PciListing PciLookup(std::string_view ids, unsigned vendor, unsigned device);
 std::optional<std::string> PciName(std::string_view ids, unsigned vendor, unsigned device);
 std::optional<std::string> PciName(std::istream& ids, unsigned vendor, unsigned device);
 
-// The PCI id database, read from the first of its files that opens, when first asked and once.
+// A file's bytes as a platform holds them (mapped, or copied), alive as long as the owner is.
+struct HeldText {
+    std::shared_ptr<const void> owner;
+    std::string_view text;
+};
+// The file whole, or empty when it is no regular file, cannot be read or is past `cap` bytes.
+using TextLoader = std::function<std::optional<HeldText>(const std::filesystem::path& file, std::size_t cap)>;
+// The loader of plain file access: a copy.
+std::optional<HeldText> CopyOfFile(const std::filesystem::path& file, std::size_t cap);
+
+// The PCI id database, loaded from the first of its files that opens, when first asked and once.
 class PciIdsDatabase {
 public:
-    explicit PciIdsDatabase(std::vector<std::filesystem::path> files) : files_(std::move(files)) {}
+    explicit PciIdsDatabase(std::vector<std::filesystem::path> files, TextLoader load = CopyOfFile)
+        : files_(std::move(files)), load_(std::move(load)) {}
     // Empty when no file opens; the database then names nothing.
-    const std::optional<std::string>& Text();
+    std::optional<std::string_view> Text();
 
 private:
     std::vector<std::filesystem::path> files_;
+    TextLoader load_;
     bool read_ = false;
-    std::optional<std::string> text_;
+    std::optional<HeldText> held_;
 };
 
 // Where pci.ids stands below a root: Debian's pci.ids package puts it under misc (hwdata only links

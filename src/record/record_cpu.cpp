@@ -1,5 +1,5 @@
 // cpuid.txt and the processor record: every CPUID leaf on every processor, the count and the
-// measured clock of the live machine.
+// clock of the live machine, as its system states it or as measured.
 #include <algorithm>
 #include <cmath>
 
@@ -53,7 +53,7 @@ void RecordCpu(platform::Platform& live, Machine& out) {
     out.cpuid_txt = WriteCpuidDump(dump);
     // Hundredths of a megahertz are far finer than the snap steps, and the replay's simulated
     // clock measures such a figure back exactly, so a snapshot of a snapshot stays the same.
-    const double mhz = std::round(cpu::MeasureMhzTimeCritical(cpu) * 100.0) / 100.0;
+    const double mhz = std::round(cpu::StatedOrMeasuredMhz(cpu) * 100.0) / 100.0;
     out.json.processors = ProcessorsRecord{count, mhz};
     out.json.processor_topology = live.topology.Topology();
 }

@@ -167,13 +167,13 @@ std::string CpuListing(platform::Platform& platform, std::optional<std::uint32_t
     for (const std::uint8_t i : listed) {
         // One pin per processor for all its questions; where the system refuses it, the answers
         // would be another processor's, so that processor is left out.
-        const auto session = MakeProcessorSession(cpu, i);
-        if (session->Refused()) {
+        const ProcessorSessionScope session(cpu, i);
+        if (session.Refused()) {
             refused.push_back(i);
             continue;
         }
         ProcessorBlock block = ListProcessor(cpu, i, format);
-        if (session->Refused()) {  // a leaf not read ahead needed the pin after all
+        if (session.Refused()) {  // a leaf not read ahead needed the pin after all
             refused.push_back(i);
             continue;
         }

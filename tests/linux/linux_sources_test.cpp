@@ -468,6 +468,11 @@ TEST_F(LinuxTree, TheKernelsProcessorFilesUnderTheRoot) {
     ProcessorTopology without_clock = expected;
     without_clock.base_mhz.reset();
     EXPECT_EQ(MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252})->Topology(), without_clock);
+    // Nor is a link put in a file's place: it could lead out of the folder.
+    Write("elsewhere/base_frequency", "3000000\n");
+    fs::remove(root_ / "sys/devices/system/cpu/cpu0/cpufreq/base_frequency");
+    Link("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", root_ / "elsewhere/base_frequency");
+    EXPECT_EQ(MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252})->Topology(), without_clock);
     // Without the processor folder the kernel states nothing.
     fs::remove_all(root_ / "sys/devices/system/cpu");
     EXPECT_FALSE(MakeNativeProcessorTopology({root_.string(), AnsiCodePage::Windows1252})->Topology());

@@ -1,5 +1,6 @@
-// CPUID, affinity and clocks on Linux. Only the main thread executes CPUID, so pinning the
-// calling thread stands for pinning the process. Processors are numbered over the set the process
+// CPUID, affinity and clocks on Linux. CPUID executes on the main thread, or on a thread made on
+// the processors it is for while the main thread waits, so pinning the calling thread stands for
+// pinning the process. Processors are numbered over the set the process
 // was allowed at start (see affinity_numbering.h), read once.
 #include <pthread.h>
 #include <sched.h>
@@ -17,6 +18,8 @@
 
 #include "platform/affinity_numbering.h"
 #include "platform/backends.h"
+#include "platform/linux/small_file_linux.h"
+#include "platform/processor_topology.h"
 
 namespace bw::platform {
 namespace {
@@ -49,6 +52,11 @@ private:
 };
 
 constexpr unsigned kFirstSetSize = 1024;
+// One read of /proc/cpuinfo: its first processor's block is under 4 KB even with every flag, and
+// the kernel writes out only as many blocks as the read asks room for.
+constexpr std::size_t kCpuinfoStart = 4096;
+// Half a millisecond, after a throw-away read of each clock, measures within 0.05 MHz.
+constexpr std::uint64_t kClockWindowNs = 500'000;
 constexpr unsigned kLargestSetSize = 1U << 16;
 
 // The calling thread's allowed processors by their system numbers; nothing when unreadable. A
@@ -97,19 +105,33 @@ private:
 };
 
 // Starts body(arg) at the highest real-time priority when the process may take it, else as an
-// ordinary thread; false when no thread could be made.
-bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg) {
-    ThreadAttributes attributes;
-    if (attributes.ok()) {
-        sched_param param{};
-        param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-        if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) == 0 &&
-            pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) == 0 &&
-            pthread_attr_setschedparam(attributes.get(), &param) == 0 &&
-            pthread_create(&thread, attributes.get(), body, arg) == 0)
-            return true;
+// ordinary thread; on the processors of `confine` from its start where given. False when no thread
+// could be made (or not on those processors). A refused real-time thread is made and ended before
+// the refusal is known, so once refused, `real_time_refused` spares the later ones that attempt.
+//
+// A thread made on a busy processor is scheduled there at once; a running thread moved to it waits
+// out the slice of the task it finds there, several milliseconds.
+bool StartThread(pthread_t& thread, void* (*body)(void*), void* arg, bool& real_time_refused,
+                 const CpuSet* confine = nullptr) {
+    for (const bool real_time : {true, false}) {
+        if (real_time && real_time_refused) continue;
+        ThreadAttributes attributes;
+        if (!attributes.ok()) break;
+        if (confine && (!*confine || pthread_attr_setaffinity_np(attributes.get(), confine->Bytes(), confine->get()) != 0))
+            return false;
+        if (real_time) {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+            if (pthread_attr_setinheritsched(attributes.get(), PTHREAD_EXPLICIT_SCHED) != 0 ||
+                pthread_attr_setschedpolicy(attributes.get(), SCHED_FIFO) != 0 ||
+                pthread_attr_setschedparam(attributes.get(), &param) != 0)
+                continue;
+        }
+        const int failure = pthread_create(&thread, attributes.get(), body, arg);
+        if (failure == 0) return true;
+        if (real_time && failure == EPERM) real_time_refused = true;
     }
-    return pthread_create(&thread, nullptr, body, arg) == 0;
+    return !confine && pthread_create(&thread, nullptr, body, arg) == 0;
 }
 
 std::uint64_t Nanoseconds(clockid_t clock) {
@@ -127,8 +149,8 @@ void* RunWork(void* arg) {
     return nullptr;
 }
 
-// One confined run of RunTimeCriticalOn: the thread confines itself before the work, so that a
-// refused confinement is known before anything is measured.
+// One confined run of RunTimeCriticalOn: the thread is made on its processors, so that a refused
+// confinement is known before anything is measured.
 //
 // Every thread is made before any measures, and none ends before all have measured: making and
 // ending a thread changes the process's mappings, and the system then interrupts every processor
@@ -138,23 +160,14 @@ struct ConfinedCall {
     std::latch* start = nullptr;
     std::latch* done = nullptr;
     std::size_t index = 0;
-    std::vector<unsigned> numbers;
     bool ran = false;
 };
 
 void* RunConfined(void* arg) {
     auto& call = *static_cast<ConfinedCall*>(arg);
-    const bool confined = Confine(call.numbers, pthread_self());
     call.start->wait();
-    if (confined) {
-        // A processor woken from idle is interrupted again as it settles; a spin to the next
-        // millisecond lets it settle before the work reads its first clock.
-        const std::uint64_t now = Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL;
-        while (Nanoseconds(CLOCK_MONOTONIC) / 1000000ULL == now) {
-        }
-        (*call.work)(call.index);
-        call.ran = true;
-    }
+    (*call.work)(call.index);
+    call.ran = true;
     call.done->arrive_and_wait();
     return nullptr;
 }
@@ -188,11 +201,22 @@ public:
     bool CanSetAffinity() override { return numbering_.Count() > 0; }
     bool SetAffinity(std::uint64_t mask) override {
         for (const auto& read : read_)
-            if (read.valid && read.mask == mask) return Confine(read.numbers, pthread_self());
+            if (read.valid && read.mask == mask) return ConfineHere(read.numbers);
         const auto numbers = numbering_.SystemNumbers(mask);
-        return numbers && Confine(*numbers, pthread_self());
+        return numbers && ConfineHere(*numbers);
     }
-    void YieldSlice() override { sched_yield(); }
+    // The kernel has moved the thread onto its new processors when sched_setaffinity returns; a
+    // yield would only hand the processor to whatever else is waiting for it.
+    void YieldSlice() override {}
+    std::optional<double> StatedClockMhz() override {
+        if (!stated_clock_) {
+            const posix::SmallFileFolder folder("/sys/devices/system/cpu");
+            const std::string cpuinfo = posix::ReadFileStart("/proc/cpuinfo", kCpuinfoStart).value_or("");
+            stated_clock_ = StatedClockFromKernelFiles([&folder](std::string_view relative) { return folder.Read(relative); }, cpuinfo);
+        }
+        return *stated_clock_;
+    }
+    std::optional<std::uint64_t> ShortClockWindowNs() override { return kClockWindowNs; }
     std::uint64_t TimeStampCounter() override { return __rdtsc(); }
     std::uint64_t PerformanceCounter() override { return Nanoseconds(CLOCK_MONOTONIC_RAW); }
     std::uint64_t PerformanceFrequency() override { return 1000000000ULL; }
@@ -200,13 +224,14 @@ public:
     void RunTimeCritical(const std::function<void()>& work) override {
         WorkCall call{&work};
         pthread_t thread{};
-        if (StartThread(thread, RunWork, &call)) {
+        if (StartThread(thread, RunWork, &call, real_time_refused_)) {
             pthread_join(thread, nullptr);
             return;
         }
         work();  // no thread to be had: measure here rather than not at all
     }
-    // Every thread confines itself to its own processors, so all run at once.
+    bool ConfinesThreads() override { return true; }
+    // Every thread is made on its own processors, so all run at once.
     std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
                                         const std::function<void(std::size_t)>& work) override {
         std::vector<ConfinedCall> calls(masks.size());
@@ -217,8 +242,9 @@ public:
         for (std::size_t i = 0; i < masks.size(); ++i) {
             const auto numbers = numbering_.SystemNumbers(masks[i]);
             if (numbers) {
-                calls[i] = {&work, &start, &done, i, *numbers, false};
-                started[i] = StartThread(threads[i], RunConfined, &calls[i]);
+                calls[i] = {&work, &start, &done, i, false};
+                const CpuSet set = SetOf(*numbers);
+                started[i] = StartThread(threads[i], RunConfined, &calls[i], real_time_refused_, &set);
             }
             if (!started[i]) done.count_down();  // no thread to wait for
         }
@@ -233,6 +259,21 @@ public:
     }
 
 private:
+    // A wider set leaves the thread where it is: on the processor it was pinned to, which was
+    // chosen for a question, not for being free. It first moves off it, to where the system
+    // places it among the others.
+    bool ConfineHere(const std::vector<unsigned>& numbers) {
+        if (pinned_ && numbers.size() > 1) {
+            std::vector<unsigned> others;
+            for (const unsigned n : numbers)
+                if (n != *pinned_) others.push_back(n);
+            if (others.size() < numbers.size()) Confine(others, pthread_self());
+        }
+        const bool confined = Confine(numbers, pthread_self());
+        if (confined) pinned_ = numbers.size() == 1 ? std::optional<unsigned>(numbers.front()) : std::nullopt;
+        return confined;
+    }
+    std::optional<unsigned> pinned_;
     struct ReadSet {
         std::uint64_t mask = 0;
         std::vector<unsigned> numbers;
@@ -242,6 +283,8 @@ private:
     unsigned count_ = 1;
     std::array<ReadSet, 4> read_{};  // nested pinning guards read at most a few distinct masks
     std::size_t next_read_ = 0;
+    std::optional<std::optional<double>> stated_clock_;  // read when first asked
+    bool real_time_refused_ = false;
 };
 
 }  // namespace

@@ -83,7 +83,7 @@ std::optional<std::string> PciModel(const fs::path& device, sysfs::PciIdsDatabas
     std::error_code ec;
     if (fs::read_symlink(function / "subsystem", ec).filename() != "pci" || ec) return std::nullopt;
     const auto ids = sysfs::PciDeviceIds(function);
-    const auto& text = pci_ids.Text();
+    const auto text = pci_ids.Text();
     if (!ids || !text) return std::nullopt;
     return sysfs::PciLookup(*text, ids->first, ids->second).device;
 }

@@ -15,8 +15,8 @@ public:
     // Read when asked, and once: a report asks only where the table has no processor structure.
     std::optional<ProcessorTopology> Topology() override {
         if (!read_) {
-            topology_ = TopologyFromKernelFiles(
-                [this](std::string_view relative) { return posix::ReadSmallFile(folder_ + std::string(relative)); });
+            const posix::SmallFileFolder folder(folder_);
+            topology_ = TopologyFromKernelFiles([&folder](std::string_view relative) { return folder.Read(relative); });
             read_ = true;
         }
         return topology_;

@@ -5,12 +5,13 @@
 #include <system_error>
 
 #include "platform/backends.h"
+#include "platform/linux/mapped_file_linux.h"
 #include "platform/linux/small_file_linux.h"
 
 namespace bw::platform {
 
 SharedReadings::SharedReadings(const NativeSettings& settings)
-    : root_(settings.root), dmi_id_(root_ / "sys/class/dmi/id"), pci_ids_(sysfs::PciIdsFiles(root_)) {}
+    : root_(settings.root), dmi_id_(root_ / "sys/class/dmi/id"), pci_ids_(sysfs::PciIdsFiles(root_), posix::MappedText) {}
 
 const std::optional<KernelNames>& SharedReadings::Kernel() {
     if (!kernel_) {

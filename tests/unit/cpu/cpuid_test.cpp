@@ -164,8 +164,8 @@ TEST_F(CpuidTest, ASessionPinsOnceAndExecutesEachLeafOnce) {
     for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p).Leaf(2, 0x200 + p);
     Rebind();
     {
-        const auto session = MakeProcessorSession(Facade(), 2);
-        EXPECT_FALSE(session->Refused());
+        const ProcessorSessionScope session(Facade(), 2);
+        EXPECT_FALSE(session.Refused());
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(MakeCpuid(Facade(), 2, 1)->Eax()->Value(), 0x102U);
             EXPECT_TRUE(MakeCpuid(Facade(), 2, 2)->Available()->Value());
@@ -195,17 +195,17 @@ TEST_F(CpuidTest, ASessionTellsWhenThePinWasRefused) {
     cpu.Machine(4);
     cpu.refused = 0b1000;
     Rebind();
-    EXPECT_FALSE(MakeProcessorSession(Facade(), 2)->Refused());
-    EXPECT_TRUE(MakeProcessorSession(Facade(), 3)->Refused());
+    EXPECT_FALSE(ProcessorSessionScope(Facade(), 2).Refused());
+    EXPECT_TRUE(ProcessorSessionScope(Facade(), 3).Refused());
     cpu.mask = std::nullopt;  // no mask to restore: no pin, so the answers could be anyone's
-    EXPECT_TRUE(MakeProcessorSession(Facade(), 1)->Refused());
+    EXPECT_TRUE(ProcessorSessionScope(Facade(), 1).Refused());
     // One processor, and indices the guard does not pin, need no pin at all.
     cpu.Machine(1);
     Rebind();
-    EXPECT_FALSE(MakeProcessorSession(Facade(), 0)->Refused());
+    EXPECT_FALSE(ProcessorSessionScope(Facade(), 0).Refused());
     cpu.Machine(40);
     Rebind();
-    EXPECT_FALSE(MakeProcessorSession(Facade(), 35)->Refused());
+    EXPECT_FALSE(ProcessorSessionScope(Facade(), 35).Refused());
 }
 
 }  // namespace

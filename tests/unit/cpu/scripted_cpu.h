@@ -78,6 +78,12 @@ public:
     std::uint64_t now_ns = 0;
     // Every clock read in order: T time stamp, C performance counter, F its frequency, K tick count.
     std::string clock_reads;
+    // As a new process's first counter read comes late (its page faulted in): simulated time that
+    // passes before the first performance-counter read answers.
+    std::uint64_t first_counter_late_ns = 0;
+    std::optional<double> stated_mhz;
+    bool confines_threads = false;
+    std::optional<std::uint64_t> window_ns;
 
     void Machine(unsigned n) {
         count = n;
@@ -108,7 +114,11 @@ public:
         clock_reads += 'T';
         return static_cast<std::uint64_t>(static_cast<double>(Tick()) * mhz / 1000.0);
     }
+    std::optional<double> StatedClockMhz() override { return stated_mhz; }
+    bool ConfinesThreads() override { return confines_threads; }
+    std::optional<std::uint64_t> ShortClockWindowNs() override { return window_ns; }
     std::uint64_t PerformanceCounter() override {
+        if (clock_reads.find('C') == std::string::npos) now_ns += first_counter_late_ns;
         clock_reads += 'C';
         return frequency == 0 ? 0 : Tick() * frequency / 1'000'000'000;
     }

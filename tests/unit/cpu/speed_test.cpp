@@ -113,6 +113,48 @@ TEST_F(SpeedTest, ClockReadsInTheMeasuredOrder) {
     EXPECT_EQ(order, "TCKKTCF") << cpu.clock_reads.substr(0, 16);
 }
 
+TEST_F(SpeedTest, AShortWindowReadsEachClockOnceBeforeItStarts) {
+    cpu.mhz = 2445.406;
+    cpu.window_ns = 500'000;
+    cpu.first_counter_late_ns = 5'000;
+    const double mhz = MeasureMhz(cpu);
+    EXPECT_NEAR(mhz, 2445.406, 0.01) << "the late first read is the throw-away one";
+    EXPECT_GE(cpu.now_ns, 1'500'000U) << "from the next millisecond on, 0.5 ms";
+    EXPECT_LT(cpu.now_ns, 1'600'000U);
+    const std::string timed = cpu.clock_reads.substr(cpu.clock_reads.find_first_not_of('K'));
+    EXPECT_EQ(timed.substr(0, 4), "FTCT");
+    EXPECT_EQ(timed.find('K'), std::string::npos) << "timed by the counter alone";
+    EXPECT_TRUE(timed.ends_with("CTC"));
+
+    cpu.clock_reads.clear();
+    cpu.frequency = 0;
+    EXPECT_EQ(MeasureMhz(cpu), 0.0);
+    platform::NullCpuAccess dead;  // a counter that stands still ends the window at its cap
+    struct Stuck final : platform::ForwardingCpuAccess {
+        using ForwardingCpuAccess::ForwardingCpuAccess;
+        std::optional<std::uint64_t> ShortClockWindowNs() override { return 500'000; }
+        std::uint64_t PerformanceFrequency() override { return 1'000'000'000; }
+    } stuck(dead);
+    EXPECT_EQ(MeasureMhz(stuck), 0.0);
+}
+
+TEST_F(SpeedTest, AStatedClockIsTakenAndNothingMeasured) {
+    cpu.Machine(4);
+    cpu.procs.resize(4);
+    cpu.mhz = 1000;
+    cpu.stated_mhz = 2596.122;
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 1).Leaf(1, 0x100 + p);
+    Rebind();
+    const std::uint8_t processors[] = {0, 1, 2, 3};
+    ReadProcessorsTogether(Facade(), processors);
+    const auto speed = Info(2)->Speed();
+    EXPECT_EQ(speed->RawSpeed()->Value(), 2596U);
+    EXPECT_EQ(speed->Speed()->Value(), 2600U);
+    EXPECT_EQ(Info(0)->Speed()->RawSpeed()->Value(), 2596U);
+    EXPECT_EQ(cpu.clock_reads, "") << "no clock read, ahead or after";
+    EXPECT_EQ(cpu.critical_runs, 4) << "the visits read the leaves only";
+}
+
 TEST_F(SpeedTest, StoppedCountersGiveZero) {
     cpu.mhz = 2000;
     cpu.frequency = 0;
@@ -142,24 +184,23 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     // One confined visit per processor that could be confined, the mask restored after.
     EXPECT_EQ(cpu.critical_runs, 3);
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0001, 0b0010, 0b0100, 0b1000, 0b1111}));
-    const auto TakeReadAheadSession = [this] { return MakeProcessorSession(Facade(), 1); };
     EXPECT_EQ(cpu.mask, 0b1111U);
 
     const std::size_t reads = cpu.clock_reads.size(), executions = cpu.reads.size();
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(Facade(), 3);
+        const ProcessorSessionScope session(Facade(), 3);
         EXPECT_EQ(Info(3)->Speed()->RawSpeed()->Value(), 2000U);
         EXPECT_EQ(MakeCpuid(Facade(), 3, 2)->Eax()->Value(), 0x203U);
         EXPECT_EQ(MakeCpuid(Facade(), 3, 0x80000001U)->Available()->Value(), true);
-        EXPECT_FALSE(session->Refused());
+        EXPECT_FALSE(session.Refused());
     }
     EXPECT_EQ(cpu.clock_reads.size(), reads) << "a clock measured ahead is not measured again";
     EXPECT_EQ(cpu.reads.size(), executions) << "leaves read ahead are not executed again";
     EXPECT_TRUE(cpu.set_calls.empty()) << "a session of leaves read ahead needs no pin";
     {
         // A repeated leaf is never read ahead: it takes the pin and runs on the processor.
-        const auto session = TakeReadAheadSession();
+        const ProcessorSessionScope session(Facade(), 1);
         cpu.reads.clear();
         EXPECT_EQ(MakeCpuid(Facade(), 1, 2, 2)->Eax()->Value(), 0x201U);
         EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b0010}));
@@ -168,7 +209,7 @@ TEST_F(SpeedTest, ProcessorsReadTogetherHandOutTheirClocksAndLeavesOnce) {
     EXPECT_EQ(cpu.mask, 0b1111U);
     cpu.set_calls.clear();
     {
-        const auto session = MakeProcessorSession(Facade(), 3);  // handed out once: this one pins and executes
+        const ProcessorSessionScope session(Facade(), 3);  // handed out once: this one pins and executes
         MakeCpuid(Facade(), 3, 1);
         EXPECT_EQ(cpu.set_calls.front(), 0b1000U);
     }
@@ -195,10 +236,10 @@ TEST_F(SpeedTest, LeavesPastTheirRangesBoundAreNotReadAhead) {
     const std::uint8_t processors[] = {0, 1};
     ReadProcessorsTogether(Facade(), processors);
     cpu.set_calls.clear();
-    { const auto session = MakeProcessorSession(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
+    { const ProcessorSessionScope session(Facade(), 1); MakeCpuid(Facade(), 1, 1); }
     EXPECT_TRUE(cpu.set_calls.empty());
     {
-        const auto session = MakeProcessorSession(Facade(), 0);  // pins, as its leaves were not read ahead
+        const ProcessorSessionScope session(Facade(), 0);  // pins, as its leaves were not read ahead
         EXPECT_EQ(MakeCpuid(Facade(), 0, 1)->Eax()->Value(), 0x100U);
     }
     EXPECT_EQ(cpu.set_calls, (std::vector<std::uint64_t>{0b01, 0b11}));

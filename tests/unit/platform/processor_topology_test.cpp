@@ -134,5 +134,67 @@ TEST(ProcessorTopology, FilesThatStateNothingUsableGiveNoTopologyOrNoFigure) {
     }
 }
 
+// The first processor's block of /proc/cpuinfo on a virtual machine whose kernel knows the counter's
+// rate; the flags line shortened to the flags that matter and a few beside them.
+constexpr std::string_view kKnownTscCpuinfo =
+    "processor\t: 0\n"
+    "vendor_id\t: AuthenticAMD\n"
+    "model name\t: AMD EPYC Processor\n"
+    "cpu MHz\t\t: 2596.122\n"
+    "flags\t\t: fpu tsc msr constant_tsc rep_good nopl nonstop_tsc cpuid tsc_known_freq pni\n"
+    "\n"
+    "processor\t: 1\n"
+    "cpu MHz\t\t: 1800.000\n"
+    "flags\t\t: fpu tsc constant_tsc nonstop_tsc tsc_known_freq\n";
+
+std::string CpuinfoWithFlags(std::string_view flags, std::string_view mhz = "2596.122") {
+    return "processor\t: 0\ncpu MHz\t\t: " + std::string(mhz) + "\nflags\t\t: " + std::string(flags) + "\n\n";
+}
+
+TEST(StatedClock, TheNominalFigureTheKernelStatesElseNone) {
+    const std::string invariant = "fpu constant_tsc nonstop_tsc tsc_known_freq";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::string cpuinfo;
+        std::optional<double> mhz;
+    } cases[] = {
+        {"the counter's known rate, from the first processor's block alone", {{"online", "0-1\n"}}, std::string(kKnownTscCpuinfo), 2596.122},
+        {"the base frequency before anything else",
+         {{"online", "0\n"}, {"cpu0/cpufreq/base_frequency", "2400000\n"}, {"cpu0/acpi_cppc/nominal_freq", "2000\n"}},
+         std::string(kKnownTscCpuinfo), 2400.0},
+        {"of the first online processor", {{"online", "2-3\n"}, {"cpu2/cpufreq/base_frequency", "3100500\n"}}, "", 3100.5},
+        {"the CPPC nominal frequency next", {{"online", "0\n"}, {"cpu0/acpi_cppc/nominal_freq", "2000\n"}}, std::string(kKnownTscCpuinfo), 2000.0},
+        {"a scaling driver: the counter states no clock",
+         {{"online", "0\n"}, {"cpu0/cpufreq/scaling_driver", "acpi-cpufreq\n"}}, std::string(kKnownTscCpuinfo), std::nullopt},
+        {"a rate the kernel calibrated is no statement", {{"online", "0\n"}}, CpuinfoWithFlags("fpu constant_tsc nonstop_tsc"), std::nullopt},
+        {"a counter that stops in deep idle", {{"online", "0\n"}}, CpuinfoWithFlags("constant_tsc tsc_known_freq"), std::nullopt},
+        {"aperfmperf: \"cpu MHz\" is the momentary clock", {{"online", "0\n"}}, CpuinfoWithFlags(invariant + " aperfmperf"), std::nullopt},
+        {"a flag's name inside another's is not the flag", {{"online", "0\n"}}, CpuinfoWithFlags("constant_tsc nonstop_tsc tsc_known_freq_x"), std::nullopt},
+        {"a figure that is no number", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "fast"), std::nullopt},
+        {"a figure not as the kernel writes it (three decimals at most)", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "2596.1220"), std::nullopt},
+        {"a figure without decimals", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "2596"), 2596.0},
+        {"a figure of zero", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "0.000"), std::nullopt},
+        {"a figure past any clock", {{"online", "0\n"}}, CpuinfoWithFlags(invariant, "99999999.000"), std::nullopt},
+        {"a base frequency of zero falls through to the counter", {{"online", "0\n"}, {"cpu0/cpufreq/base_frequency", "0\n"}},
+         CpuinfoWithFlags(invariant, "2000.500"), 2000.5},
+        {"no cpuinfo, no kernel files", {}, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto mhz = StatedClockFromKernelFiles(
+            [&](std::string_view relative) -> std::optional<std::string> {
+                const auto it = c.files.find(std::string(relative));
+                if (it == c.files.end()) return std::nullopt;
+                return it->second;
+            },
+            c.cpuinfo);
+        ASSERT_EQ(mhz.has_value(), c.mhz.has_value());
+        if (mhz) {
+            EXPECT_DOUBLE_EQ(*mhz, *c.mhz);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw::platform

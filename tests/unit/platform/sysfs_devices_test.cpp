@@ -41,6 +41,61 @@ TEST(PciIds, NamesVendorAndDevice) {
     }
 }
 
+// The vendor's line is searched for, not walked to: an id that also stands as another vendor's
+// device, a vendor on the first line, and ids written in capitals (found by the walk) name the same.
+TEST(PciIds, TheVendorsLineWhereverItStands) {
+    const std::string_view ids =
+        "1af4  Red Hat, Inc.\n"
+        "\t1042  Virtio 1.0 block device\n"
+        "\t8086  Not a vendor\n"
+        "\t\t8086 1042  Nor this\n"
+        "8086  Intel Corporation\n"
+        "\t1042  Some Intel device\n"
+        "ABCD  Capital Letters Ltd\n"
+        "\tEF01  Shouting Adapter\n";
+    EXPECT_EQ(PciName(ids, 0x1af4, 0x1042), "Red Hat, Inc. Virtio 1.0 block device");
+    EXPECT_EQ(PciName(ids, 0x8086, 0x1042), "Intel Corporation Some Intel device");
+    EXPECT_EQ(PciName(ids, 0xabcd, 0xef01), "Capital Letters Ltd Shouting Adapter");
+    EXPECT_EQ(PciLookup(ids, 0x8086, 0x8086).device, std::nullopt);
+    EXPECT_EQ(PciLookup(ids, 0x1042, 0x0000).vendor, std::nullopt);
+    // The device classes end the vendors: a vendor's line past them is none.
+    EXPECT_EQ(PciName(std::string_view("C 03  Display controller\n8086  Intel Corporation\n"), 0x8086, 0x46a6), std::nullopt);
+}
+
+// A database of the size of the real one, where the vendor is found by halving: every vendor and its
+// last device, one not listed between two that are, and the same file out of order (found all the same).
+TEST(PciIds, EveryVendorOfALargeDatabase) {
+    const auto make = [](bool reversed) {
+        std::string ids = "# a large database\n";
+        for (unsigned k = 0; k < 3000; ++k) {
+            const unsigned n = reversed ? 2999 - k : k;
+            const unsigned v = n + n / 100;  // vendors 0000 to 0063, 0065 to 00c9, ...: one missing in a hundred
+            char line[64];
+            std::snprintf(line, sizeof line, "%04x  Vendor %u\n", v, v);
+            ids += line;
+            for (unsigned d = 0; d < 20; ++d) {
+                std::snprintf(line, sizeof line, "\t%04x  Device %u of %u\n", d, d, v);
+                ids += line;
+            }
+        }
+        return ids + "C 03  Display controller\n\t00  VGA compatible controller\n\t\t00  VGA controller\n" +
+               "C 04  Multimedia controller\n# the end\n";
+    };
+    for (const bool reversed : {false, true}) {
+        const std::string ids = make(reversed);
+        ASSERT_GT(ids.size(), std::size_t{1} << 20);
+        for (unsigned n = 0; n < 3000; n += reversed ? 97 : 7) {
+            const unsigned v = n + n / 100;
+            SCOPED_TRACE(v);
+            const PciListing found = PciLookup(ids, v, 19);
+            EXPECT_EQ(found.vendor, "Vendor " + std::to_string(v));
+            EXPECT_EQ(found.device, "Device 19 of " + std::to_string(v));
+        }
+        EXPECT_EQ(PciLookup(ids, 100, 0).vendor, std::nullopt);
+        EXPECT_EQ(PciLookup(ids, 0xffff, 0).vendor, std::nullopt);
+    }
+}
+
 class DrmTree : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +120,16 @@ protected:
     const fs::path root = folder.Path();
     PciIdsDatabase ids{{}};
 };
+
+TEST_F(DrmTree, TheDatabaseIsTheFirstFileThatLoadsAndLoadedOnce) {
+    int loads = 0;
+    PciIdsDatabase counted({root / "missing.ids", root / "pci.ids", root / "later.ids"},
+                           [&](const fs::path& file, std::size_t cap) { return ++loads, CopyOfFile(file, cap); });
+    EXPECT_EQ(counted.Text(), std::string_view(kPciIds));
+    EXPECT_EQ(counted.Text(), std::string_view(kPciIds));
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(PciIdsDatabase({root / "missing.ids"}).Text());
+}
 
 TEST_F(DrmTree, FirstCardWithItsConnectedModes) {
     Card("card1", "0x1002", "0x73bf");
