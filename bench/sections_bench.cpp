@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/registry_answers.h"
 #include "platform/null_backends.h"
 #include "report/gather.h"
 #include "report/render.h"
@@ -49,7 +50,8 @@ void BM_HardwareSectionsPerMachine(benchmark::State& state) {
     platform::NullDisks disks;
     platform::NullOsVersion os;
     platform::NullProcessorTopology topology;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
+    const auto answers = platform::MakeRegistryAnswers(registry, display);
+    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology, *answers};
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const auto& reader : readers) {
@@ -57,7 +59,7 @@ void BM_HardwareSectionsPerMachine(benchmark::State& state) {
             const report::TextStyle style;
             report::RenderComputer(out, report::GatherComputer(*reader), style);
             report::RenderMemory(out, report::GatherMemory(*reader, p.memory), style);
-            if (const auto video = report::GatherVideo(p.display, p.registry)) report::RenderVideo(out, *video, style);
+            if (const auto video = report::GatherVideo(p.answers)) report::RenderVideo(out, *video, style);
             report::RenderSlots(out, report::GatherSlots(*reader), style);
             if (const auto battery = report::GatherBattery(*reader)) report::RenderBattery(out, *battery, style);
             report::RenderBios(out, report::GatherBios(p, report::ReportForm::Full), style);

@@ -31,12 +31,15 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Linux hands its command line up in UTF-8; Windows in its ANSI code page.
+// Linux hands its command line up in UTF-8, and can build its stand-in table in it; Windows
+// gives both in its ANSI code page.
 #ifdef _WIN32
 constexpr bool kCommandLineIsUtf8 = false;
+constexpr bool kTableTextsStayUtf8 = false;
 constexpr bool kLfLineBreaks = false;
 #else
 constexpr bool kCommandLineIsUtf8 = true;
+constexpr bool kTableTextsStayUtf8 = true;
 constexpr bool kLfLineBreaks = true;
 #endif
 // Messages quote snapshot keys and texts and command-line words: none may drive the terminal.
@@ -99,14 +102,17 @@ int Run(const Options& o, SaveState& save) {
         holder = bw::snapshot::MakeSnapshotPlatform(recorded);
         russian = o.russian.value_or(bw::report::DecideRussian(holder->Get().system.UserDefaultLcid(), {}));
     } else {
-        // The table Linux builds from its DMI identity files holds its strings in the report's code
-        // page (the JSON's: the locale's), so the language comes first, from the same locale the
-        // platform answers.
+        // The table Linux builds from its DMI identity files holds its strings as a table does, in
+        // the report's code page (the JSON's: the locale's), so the language comes first, from the
+        // same locale the platform answers. The JSON alone takes them in the UTF-8 the files hold;
+        // a table that is recorded keeps the code page.
         const std::uint32_t user_lcid = bw::platform::MakeNativeSystemInfo()->UserDefaultLcid();
         russian = o.russian.value_or(bw::report::DecideRussian(user_lcid, {}));
         const bool locale_russian = bw::report::DecideRussian(user_lcid, {});
         holder = bw::platform::MakeNativePlatform(
-            {.text_code_page = bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
+            {.text_code_page = kTableTextsStayUtf8 && o.output == Output::Json && !o.save_snapshot
+                                   ? bw::platform::AnsiCodePage::Utf8
+                                   : bw::report::ReportCodePage(o.output == Output::Json ? locale_russian : russian)});
     }
     // Everything below, the recording included, sees the machine through the filter.
     if (o.private_mode) holder = bw::privacy::MakePrivatePlatform(std::move(holder));
@@ -150,10 +156,11 @@ int Run(const Options& o, SaveState& save) {
     std::string terminal_text;  // the report for a terminal: UTF-8 with every character the machine gave
     if (o.output == Output::Json) {
         const bw::platform::AnsiCodePage locale_page = bw::report::LocaleCodePage(lcid);
+        const bool table_utf8 = kTableTextsStayUtf8 && !o.snapshot && !o.save_snapshot;
         const bw::report::JsonOrigin origin{
             .program_version = BRINDLEWOX_VERSION,
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
-            .texts = locale_page,
+            .texts = table_utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
             .snapshot_path = kCommandLineIsUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
         // Written as it is made: the document of a table of a million slots is far larger than the table.
         printed = bw::report::WriteJson(platform, origin, [&](std::string_view piece) {
@@ -176,9 +183,10 @@ int Run(const Options& o, SaveState& save) {
         }
         else printed = emit(bw::report::CpuListing(platform, o.cpu_index));
     } else {
+        // The clipboard's and --raw's bytes are the code page's; a terminal is given every character.
         const bw::report::ReportFacts facts = bw::report::GatherReport(platform);
         bw::report::TextStyle style = bw::report::ReportStyle(platform, russian);
-        text = bw::report::RenderReport(facts, style);
+        if (o.raw || o.copy) text = bw::report::RenderReport(facts, style);
         style.utf8 = true;
         if (!o.raw) terminal_text = bw::report::RenderReport(facts, style);
     }

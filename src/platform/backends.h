@@ -21,9 +21,12 @@ struct Backends {
     std::unique_ptr<DiskAccess> disks;
     std::unique_ptr<OsVersionSource> os;
     std::unique_ptr<ProcessorTopologySource> topology;
+    // Empty for the Windows way: answered from the registry and display above. Declared last, it
+    // goes first.
+    std::unique_ptr<MachineAnswers> answers;
 };
 
-// Bundles complete backends into a PlatformHolder.
+// Bundles complete backends into a PlatformHolder (the answers the Windows way where none are given).
 std::unique_ptr<PlatformHolder> HoldBackends(Backends backends);
 
 // The readings the live machine's backends share; empty where the host's backends share none.
@@ -42,5 +45,7 @@ std::unique_ptr<RomReader> MakeNativeRom();
 std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings& settings = {});
 std::unique_ptr<OsVersionSource> MakeNativeOsVersion(const NativeSettings& settings = {});
 std::unique_ptr<ProcessorTopologySource> MakeNativeProcessorTopology(const NativeSettings& settings = {});
+// Linux reads its own sources; Windows gives none, as it answers from its registry and display devices.
+std::unique_ptr<MachineAnswers> MakeNativeAnswers(const NativeSettings& settings = {});
 
 }  // namespace bw::platform

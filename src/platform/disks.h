@@ -35,8 +35,6 @@ public:
     // The 512 bytes of ATA IDENTIFY DEVICE of drive <number>, asked on a device opened for reading
     // and writing; empty when it cannot be opened that way or does not answer.
     virtual std::optional<std::vector<std::uint8_t>> Identify(unsigned number) = 0;
-    // The system's name of drive <number> (/dev/sda, \\.\PhysicalDrive0); empty where it has none.
-    virtual std::optional<std::string> DeviceName(unsigned number) = 0;
 };
 
 }  // namespace bw::platform

@@ -8,6 +8,7 @@ namespace bw::platform {
 
 struct DisplayMode {
     unsigned width = 0, height = 0;
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
 class DisplaySource {

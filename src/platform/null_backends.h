@@ -54,7 +54,6 @@ class NullDisks : public DiskAccess {
 public:
     std::unique_ptr<PhysicalDrive> Open(unsigned) override { return nullptr; }
     std::optional<std::vector<std::uint8_t>> Identify(unsigned) override { return std::nullopt; }
-    std::optional<std::string> DeviceName(unsigned) override { return std::nullopt; }
 };
 
 class NullOsVersion : public OsVersionSource {

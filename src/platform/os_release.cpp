@@ -18,8 +18,8 @@ std::string Unquote(std::string_view v) {
 
 }  // namespace
 
-std::string PrettyNameFromOsRelease(std::string_view contents) {
-    constexpr std::string_view key = "PRETTY_NAME=";
+std::string OsReleaseValue(std::string_view contents, std::string_view name) {
+    const std::string key = std::string(name) + "=";
     std::string found;
     std::size_t at = 0;
     while (at < contents.size()) {

@@ -18,6 +18,7 @@ struct VersionRecord {
 
 struct LinuxRelease {
     std::string pretty_name, machine, kernel;
+    std::string id, version_id;  // os-release's ID and VERSION_ID; empty where it gives none
 };
 
 class OsVersionSource {

@@ -5,6 +5,7 @@
 
 #include "platform/ansi_code_page.h"
 
+#include "platform/answers.h"
 #include "platform/cpu_access.h"
 #include "platform/desktop.h"
 #include "platform/disks.h"
@@ -33,6 +34,7 @@ struct Platform {
     DiskAccess& disks;
     OsVersionSource& os;
     ProcessorTopologySource& topology;
+    MachineAnswers& answers;
 };
 
 // Owns the backend objects behind a Platform.

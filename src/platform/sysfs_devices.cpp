@@ -1,7 +1,6 @@
 #include "platform/sysfs_devices.h"
 
 #include "base/hex.h"
-#include "platform/reads.h"
 
 #include <algorithm>
 #include <charconv>
@@ -306,29 +305,13 @@ std::optional<DrmAdapter> FirstPciDisplay(const fs::path& pci_devices, PciIdsDat
     return std::nullopt;
 }
 
-std::map<std::string, RegValue> DmiBiosValues(const IdentityFile& file, AnsiCodePage code_page) {
-    static constexpr std::pair<std::string_view, const char*> kFiles[] = {{reads::kBiosVendor, "bios_vendor"},
-                                                                          {reads::kBiosVersion, "bios_version"},
-                                                                          {reads::kBiosReleaseDate, "bios_date"}};
-    std::map<std::string, RegValue> values;
-    for (const auto& [value, name] : kFiles)
-        if (auto text = file(name)) values[std::string(value)] = TextValue(Utf8ToAnsi(*text, code_page));
-    return values;
-}
-
-RegValue TextValue(std::string_view text) {
-    RegValue v;
-    v.type = RegType::Sz;
-    v.data.assign(text.begin(), text.end());
-    v.data.push_back(0);
-    return v;
-}
-
-RegValue DwordValue(std::uint32_t value) {
-    RegValue v;
-    v.type = RegType::Dword;
-    for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    return v;
+FirmwareIdentity::Named DmiFirmware(const IdentityFile& file) {
+    const auto text = [&](std::string_view name) -> std::optional<MachineText> {
+        auto utf8 = file(name);
+        if (!utf8) return std::nullopt;
+        return MachineText{Utf8ToAnsi(*utf8, AnsiCodePage::Utf8), TextEncoding::Utf8};
+    };
+    return {.vendor = text("bios_vendor"), .version = text("bios_version"), .release_date = text("bios_date")};
 }
 
 }  // namespace bw::platform::sysfs

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ansi_code_page.h"
+#include "platform/answers.h"
 #include "platform/display.h"
-#include "platform/registry.h"
 
 namespace bw::platform::sysfs {
 
@@ -81,12 +80,8 @@ std::optional<DrmAdapter> FirstPciDisplay(const std::filesystem::path& pci_devic
 // A DMI identity file's text by name ("bios_vendor"), empty when it cannot be read.
 using IdentityFile = std::function<std::optional<std::string>(std::string_view name)>;
 
-// BIOSVendor, BIOSVersion, BIOSReleaseDate as text values, from the DMI identity files
-// (normally /sys/class/dmi/id); only the files that can be read, their UTF-8 in the code page.
-std::map<std::string, RegValue> DmiBiosValues(const IdentityFile& file, AnsiCodePage code_page);
-
-// A text value as the registry holds it: the bytes and one terminating zero.
-RegValue TextValue(std::string_view text);
-RegValue DwordValue(std::uint32_t value);
+// The firmware's vendor, version and date from the DMI identity files (normally /sys/class/dmi/id):
+// those that can be read, in their UTF-8, made well-formed.
+FirmwareIdentity::Named DmiFirmware(const IdentityFile& file);
 
 }  // namespace bw::platform::sysfs

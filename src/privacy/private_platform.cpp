@@ -67,6 +67,8 @@ public:
             release->pretty_name = MaskHostNames(release->pretty_name, names_);
             release->machine = MaskHostNames(release->machine, names_);
             release->kernel = MaskHostNames(release->kernel, names_);
+            release->id = MaskHostNames(release->id, names_);
+            release->version_id = MaskHostNames(release->version_id, names_);
         }
         return release;
     }
@@ -136,6 +138,52 @@ private:
     const HostNames& names_;
 };
 
+// The firmware's and the adapter's texts with the host name masked, as in the registry they stand for.
+class PrivateAnswers final : public MachineAnswers {
+public:
+    PrivateAnswers(MachineAnswers& inner, const HostNames& names) : inner_(inner), names_(names) {}
+    FirmwareIdentity Firmware() override {
+        FirmwareIdentity identity = inner_.Firmware();
+        if (auto& n = identity.named)
+            for (auto* text : {&n->vendor, &n->version, &n->release_date}) Mask(*text);
+        if (auto& l = identity.listed) {
+            if (l->version_lines)
+                for (MachineText& line : *l->version_lines) line.bytes = MaskHostNames(line.bytes, names_);
+            Mask(l->date);
+        }
+        return identity;
+    }
+    // The report shows the day of the installation; the second it was made would tell more.
+    std::optional<std::uint64_t> InstallTime() override {
+        auto seconds = inner_.InstallTime();
+        if (seconds) *seconds -= *seconds % kSecondsPerDay;
+        return seconds;
+    }
+    std::optional<VideoAdapter> Video() override {
+        auto adapter = inner_.Video();
+        if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);
+        return adapter;
+    }
+    // Every serial reads "--", as the masked storage answers give it.
+    std::optional<std::vector<DiskAnswer>> Disks() override {
+        auto disks = inner_.Disks();
+        if (!disks) return disks;
+        for (DiskAnswer& d : *disks) {
+            for (auto* text : {&d.vendor, &d.revision, &d.firmware}) Mask(*text);
+            d.model.bytes = MaskHostNames(d.model.bytes, names_);
+            if (d.serial) d.serial->bytes = std::string(kMask);
+        }
+        return disks;
+    }
+
+private:
+    void Mask(std::optional<MachineText>& text) const {
+        if (text) text->bytes = MaskHostNames(text->bytes, names_);
+    }
+    MachineAnswers& inner_;
+    const HostNames& names_;
+};
+
 class PrivateCpu final : public ForwardingCpuAccess {
 public:
     using ForwardingCpuAccess::ForwardingCpuAccess;
@@ -173,7 +221,6 @@ public:
         if (!identify) return std::nullopt;
         return MaskIdentify(*identify, names_);
     }
-    std::optional<std::string> DeviceName(unsigned number) override { return inner_.DeviceName(number); }
 
 private:
     DiskAccess& inner_;
@@ -192,6 +239,7 @@ public:
           registry_(inner_->Get().registry, names_),
           disks_(inner_->Get().disks, names_),
           os_(inner_->Get().os, names_),
+          answers_(inner_->Get().answers, names_),
           platform_{system_,
                     inner_->Get().desktop,
                     smbios_,
@@ -202,7 +250,8 @@ public:
                     inner_->Get().rom,
                     disks_,
                     os_,
-                    inner_->Get().topology} {}
+                    inner_->Get().topology,
+                    answers_} {}
     Platform& Get() override { return platform_; }
 
 private:
@@ -215,6 +264,7 @@ private:
     PrivateRegistry registry_;
     PrivateDisks disks_;
     PrivateOs os_;
+    PrivateAnswers answers_;
     Platform platform_;
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ata_identify.h"
 #include "platform/disks.h"
 
 namespace bw::probes {
@@ -30,16 +31,11 @@ struct tresults_dv {
 
 using tresults_array_dv = std::vector<tresults_dv>;
 
-// The IDENTIFY data as 256 little-endian words; bytes missing from a short answer read as zero.
-using IdentifyWords = std::array<std::uint16_t, 256>;
-IdentifyWords WordsOf(std::span<const std::uint8_t> identify);
-
-// High byte then low byte of w[first..last]; trailing blanks go (never the first character), then the
-// text ends at its first NUL.
-std::string IdentifyText(const IdentifyWords& w, unsigned first, unsigned last);
-
-// Sectors x 512, by the 48-bit count when w[83] bit 10 says it is supported, else the 28-bit one.
-std::int64_t IdentifyDiskSize(const IdentifyWords& w);
+// The IDENTIFY answer's reading (platform/ata_identify.h).
+using platform::IdentifyDiskSize;
+using platform::IdentifyText;
+using platform::IdentifyWords;
+using platform::WordsOf;
 
 // The record an IDENTIFY answer makes.
 tresults_dv RecordFromIdentify(const IdentifyWords& w, unsigned drive);

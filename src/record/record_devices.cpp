@@ -45,6 +45,13 @@ void RecordDevices(platform::Platform& live, Machine& out) {
     const auto mem = live.memory.Query();
     out.json.memory = MemoryRecord{mem.total_physical, mem.extended};
 
+    if (auto& answers = out.json.answers) {
+        answers->firmware = live.answers.Firmware();
+        answers->install_time = live.answers.InstallTime();
+        answers->video = live.answers.Video();
+        return;  // such a machine has no registry and no ROM to record
+    }
+
     DisplayRecord display;
     display.adapter = live.display.AdapterName();
     if (display.adapter) display.modes = live.display.Modes();

@@ -9,7 +9,18 @@ namespace bw::record {
 
 // The recorder fills the snapshot's records.
 using namespace snapshot;
+
+namespace {
+void RecordOs(platform::Platform& live, Machine& out);
+}  // namespace
+
 void RecordOsAndDisks(platform::Platform& live, Machine& out) {
+    if (out.json.answers) {
+        // A machine that answers in its own terms names its disks itself.
+        out.json.answers->disks = live.answers.Disks().value_or(std::vector<platform::DiskAnswer>{});
+        RecordOs(live, out);
+        return;
+    }
     std::vector<DiskRecord> disks;
     for (unsigned d = 0; d < platform::kMaxDrives; ++d) {
         auto drive = live.disks.Open(d);
@@ -30,12 +41,15 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
         r.size = drive->Size();
         drive.reset();
         r.identify = live.disks.Identify(d);
-        // The Windows name follows from the number, and Windows recordings keep their form.
-        if (auto device = live.disks.DeviceName(d); device && *device != platform::WindowsDrivePath(d)) r.device = device;
         disks.push_back(std::move(r));
     }
     out.json.disks = std::move(disks);
+    RecordOs(live, out);
+}
 
+namespace {
+
+void RecordOs(platform::Platform& live, Machine& out) {
     OsRecord os;
     if (auto release = live.os.Linux()) {
         os.linux_release = std::move(release);
@@ -49,5 +63,7 @@ void RecordOsAndDisks(platform::Platform& live, Machine& out) {
     }
     out.json.os = std::move(os);
 }
+
+}  // namespace
 
 }  // namespace bw::record

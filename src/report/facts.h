@@ -20,6 +20,7 @@
 #include "cpu/hypervisor.h"
 #include "platform/os_version.h"
 #include "osinfo/windows_version.h"
+#include "platform/answers.h"
 #include "platform/machine_text.h"
 #include "report/short_date.h"
 
@@ -167,11 +168,12 @@ struct SlotFacts {
 struct DiskFacts {
     std::int64_t size_bytes = 0;
     std::uint64_t buffer_bytes = 0;            // as the drive states it
+    std::string device;                        // its path: /dev/sda, \\.\PhysicalDrive0; empty where the system names none
     std::optional<platform::MachineText> vendor;  // absent when empty or a lone blank
     platform::MachineText product;
+    std::optional<platform::MachineText> revision;  // the driver's; the report does not show it
     std::optional<platform::MachineText> firmware;
     std::optional<platform::MachineText> serial;  // trimmed
-    std::optional<platform::MachineText> device;  // the system's name of the drive: /dev/sda, \\.\PhysicalDrive0
 };
 
 struct BatteryFacts {
@@ -184,15 +186,10 @@ struct BatteryFacts {
 
 // At most one of the three forms is present.
 struct BiosFacts {
-    // The registry's BIOS key (NT family, Linux).
-    struct BiosKey {
-        std::optional<platform::MachineText> vendor, version, release_date;
-    };
-    // The older system key: the version as a list of texts, and the date.
-    struct SystemKey {
-        std::optional<std::vector<std::string>> version_texts;  // each run of zero bytes splits two texts
-        std::optional<std::string> date;
-    };
+    // The firmware's vendor, version and date (NT family, Linux).
+    using BiosKey = platform::FirmwareIdentity::Named;
+    // The older form: the version as lines, and the date.
+    using SystemKey = platform::FirmwareIdentity::Listed;
     // The ROM (Windows 9x family): its texts, or absent when one of them could not be read.
     struct Rom {
         std::optional<std::vector<std::string>> texts;
@@ -206,6 +203,7 @@ struct LinuxSystemFacts {
     platform::MachineText pretty_name;  // os-release PRETTY_NAME, up to the first zero
     unsigned bits = 32;                 // 64 for x86_64 and aarch64
     platform::MachineText kernel;       // uname release, up to the first zero
+    platform::MachineText id, version_id;  // os-release ID and VERSION_ID; empty where it gives none
     platform::MachineText machine;      // uname machine ("x86_64"), up to the first zero
 };
 

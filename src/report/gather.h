@@ -45,24 +45,24 @@ std::optional<ProcessorFacts> GatherProcessor(const smbios::TSmbiosReader& table
 ProcessorFacts GatherKernelProcessor(const platform::ProcessorTopology& kernel, ProcessorQuestions& processor);
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory);
 // Absent without a display adapter.
-// `texts`: what the system's own texts are in (SystemInfo::TextsEncoding).
-std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry,
-                                      platform::TextEncoding texts = platform::TextEncoding::CodePage);
+std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
 void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each);
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& disks,
-                                   platform::TextEncoding texts = platform::TextEncoding::CodePage);
-// One disk's facts from its decoded record.
-DiskFacts GatherDisk(const probes::tresults_dv& record, platform::TextEncoding texts = platform::TextEncoding::CodePage);
+// The disks as the platform answers them, or else from its storage requests.
+std::vector<DiskFacts> GatherDisks(platform::Platform& platform);
+// One disk's facts from its answer, and the answer a decoded storage record makes.
+DiskFacts GatherDisk(const platform::DiskAnswer& disk);
+platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& record,
+                                  platform::TextEncoding texts = platform::TextEncoding::CodePage);
 std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
 
 // The Windows 9x processor listing; measures the clock exactly once.
 Processor9xFacts GatherProcessor9x(ProcessorQuestions& processor);
 
-// The BIOS in the form's way: registry (full), ROM (Windows 9x), none (other).
+// The BIOS in the form's way: the firmware identity (full), ROM (Windows 9x), none (other).
 BiosFacts GatherBios(platform::Platform& platform, ReportForm form);
-// The install date the registry records (full form).
-std::optional<CivilDate> GatherInstallDate(platform::Registry& registry);
+// The install date (full form).
+std::optional<CivilDate> GatherInstallDate(platform::MachineAnswers& answers);
 // The operating system's name and the Wine remark; the install date is left to GatherInstallDate.
 OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platform::Registry& registry,
                                            platform::TextEncoding texts = platform::TextEncoding::CodePage);

@@ -1,4 +1,4 @@
-// The facts of the BIOS section (registry form on the NT family and Linux, ROM form on the Windows
+// The facts of the BIOS section (the firmware identity on the NT family and Linux, ROM form on the Windows
 // 9x family), the install date and the operating system.
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,6 @@
 #include "platform/reads.h"
 #include "platform/rom.h"
 #include "report/gather.h"
-#include "report/registry_values.h"
 
 namespace bw::report {
 namespace {
@@ -18,45 +17,6 @@ namespace {
 using namespace platform::reads;
 
 constexpr std::uint32_t kSecondsPerDay = 86400;
-
-// The list of texts walked to its last byte but one: each run of zero bytes ends one text.
-std::vector<std::string> MultiTexts(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::string> texts(1);
-    bool after_zero = false;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (bytes[i] != 0) {
-            texts.back() += static_cast<char>(bytes[i]);
-            after_zero = false;
-        } else {
-            if (!after_zero) texts.emplace_back();
-            after_zero = true;
-        }
-    }
-    return texts;
-}
-
-BiosFacts RegistryBios(platform::Registry& registry, platform::TextEncoding encoding) {
-    BiosFacts facts;
-    if (auto bios = registry.OpenLocalMachine(kBiosKey)) {
-        const auto text = [&](std::string_view name) -> std::optional<platform::MachineText> {
-            auto bytes = RegText(bios->Value(name));
-            if (!bytes) return std::nullopt;
-            return platform::MachineText{std::move(*bytes), encoding};
-        };
-        auto& key = facts.bios_key.emplace();
-        key.vendor = text(kBiosVendor);
-        key.version = text(kBiosVersion);
-        key.release_date = text(kBiosReleaseDate);
-        return facts;
-    }
-    auto system = registry.OpenLocalMachine(kSystemKey);
-    if (!system) return facts;
-    auto& key = facts.system_key.emplace();
-    if (auto bytes = RegBytes(system->Value(kSystemBiosVersion)); bytes && !bytes->empty())
-        key.version_texts = MultiTexts(*bytes);
-    key.date = RegText(system->Value(kSystemBiosDate));
-    return facts;
-}
 
 // A text that starts like a name: its first character is a capital letter, digit or punctuation
 // between '(' and 'Z', its second between '(' and 'z'.
@@ -101,17 +61,19 @@ ReportForm GatherForm(platform::OsVersionSource& os) {
 }
 
 BiosFacts GatherBios(platform::Platform& platform, ReportForm form) {
-    if (form == ReportForm::Full) return RegistryBios(platform.registry, platform.system.TextsEncoding());
     BiosFacts facts;
+    if (form == ReportForm::Full) {
+        platform::FirmwareIdentity identity = platform.answers.Firmware();
+        facts.bios_key = std::move(identity.named);
+        if (!facts.bios_key) facts.system_key = std::move(identity.listed);
+        return facts;
+    }
     if (form == ReportForm::Win9x) facts.rom.emplace().texts = RomBiosTexts(platform.rom);
     return facts;
 }
 
-std::optional<CivilDate> GatherInstallDate(platform::Registry& registry) {
-    auto key = registry.OpenLocalMachine64(kCurrentVersionKey);
-    if (!key) return std::nullopt;
-    // Unsigned: the 32-bit count of seconds runs to 2106.
-    auto seconds = RegDword(key->Value(kInstallDate));
+std::optional<CivilDate> GatherInstallDate(platform::MachineAnswers& answers) {
+    const auto seconds = answers.InstallTime();
     if (!seconds) return std::nullopt;
     return DateFromDays(static_cast<std::int64_t>(*seconds / kSecondsPerDay));
 }
@@ -124,6 +86,8 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
         facts.linux_system = LinuxSystemFacts{.pretty_name = {std::string(platform::UpToNul(release->pretty_name)), texts},
                                               .bits = wide ? 64u : 32u,
                                               .kernel = {std::string(platform::UpToNul(release->kernel)), texts},
+                                              .id = {std::string(platform::UpToNul(release->id)), texts},
+                                              .version_id = {std::string(platform::UpToNul(release->version_id)), texts},
                                               .machine = {std::string(platform::UpToNul(release->machine)), texts}};
         return facts;
     }

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "platform/c_text.h"
-#include "platform/reads.h"
 #include "probes/disks_info.h"
 #include "probes/memory_total.h"
 #include "report/gather.h"
-#include "report/registry_values.h"
 #include "report/text.h"
+#include "smbios/code_texts.h"
 #include "smbios/smbios_reader.h"
 
 namespace bw::report {
@@ -21,6 +20,8 @@ constexpr std::int32_t kDetailedModuleMB = 240;
 // The display-device record holds 128 characters of device text; every source is read as that
 // record is: up to the first zero, at most 128 characters.
 constexpr std::size_t kAdapterTextMax = 128;
+
+constexpr std::string_view kDeviceFolder = "/dev/";
 
 MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t size) {
     MemoryModuleFacts module;
@@ -42,43 +43,48 @@ MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t
     return module;
 }
 
-// The video memory as the system assessment recorded it; absent when the key or the value is missing.
-std::optional<std::uint64_t> VideoMemoryBytes(platform::Registry& registry) {
-    try {
-        auto key = registry.OpenLocalMachine64(platform::reads::kWinSatKey);
-        if (!key) return std::nullopt;
-        return RegDword(key->Value(platform::reads::kVideoMemorySize));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
     SlotFacts slot;
     slot.designation = std::string(s.SlotDesignationText());
+    // Each code read once, its text from the code's table (a table may hold a million slots).
     slot.type_code = s.SlotType();
     slot.bus_width_code = s.SlotDataBusWidth();
     slot.usage_code = s.CurrentUsage();
-    const std::string type(s.SlotTypeText());
+    const std::string type(smbios::SlotTypeName(slot.type_code));
     if (!Contains(LowerAscii(type), "other")) slot.type = type;
-    const std::string width(s.SlotDataBusWidthText());
+    const std::string width(smbios::SlotDataBusWidthName(slot.bus_width_code));
     if (!Contains(LowerAscii(width), "other")) slot.bus_width = width;
-    slot.usage = std::string(s.CurrentUsageText());
+    slot.usage = std::string(smbios::SlotCurrentUsageName(slot.usage_code));
     return slot;
 }
 
 }  // namespace
 
-DiskFacts GatherDisk(const probes::tresults_dv& r, platform::TextEncoding encoding) {
-    const auto text = [&](std::string bytes) { return platform::MachineText{std::move(bytes), encoding}; };
+DiskFacts GatherDisk(const platform::DiskAnswer& d) {
     DiskFacts disk;
-    disk.size_bytes = r.disk_size;
-    disk.buffer_bytes = static_cast<std::uint64_t>(r.buffer_size);
-    if (!r.vendor_id.empty() && r.vendor_id != " ") disk.vendor = text(r.vendor_id);
-    disk.product = text(r.product_id);
-    if (!r.firmware_rev.empty()) disk.firmware = text(r.firmware_rev);
-    if (!r.serial_number.empty() && !Contains(r.serial_number, "ulem")) disk.serial = text(Trim(r.serial_number));
+    disk.size_bytes = d.size_bytes;
+    disk.buffer_bytes = d.buffer_bytes;
+    disk.device = d.device;
+    if (d.vendor && !d.vendor->bytes.empty() && d.vendor->bytes != " ") disk.vendor = d.vendor;
+    disk.product = d.model;
+    if (d.revision && !d.revision->bytes.empty()) disk.revision = d.revision;
+    if (d.firmware && !d.firmware->bytes.empty()) disk.firmware = d.firmware;
+    if (d.serial && !d.serial->bytes.empty() && !Contains(d.serial->bytes, "ulem"))
+        disk.serial = platform::MachineText{Trim(d.serial->bytes), d.serial->encoding};
     return disk;
+}
+
+platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& r, platform::TextEncoding encoding) {
+    const auto text = [&](const std::string& bytes) { return platform::MachineText{bytes, encoding}; };
+    return {.drive = r.drive,
+            .device = {},
+            .vendor = text(r.vendor_id),
+            .model = text(r.product_id),
+            .revision = text(r.product_revision),
+            .firmware = text(r.firmware_rev),
+            .serial = text(r.serial_number),
+            .size_bytes = r.disk_size,
+            .buffer_bytes = static_cast<std::uint64_t>(r.buffer_size)};
 }
 
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory) {
@@ -96,14 +102,14 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
     return facts;
 }
 
-std::optional<VideoFacts> GatherVideo(platform::DisplaySource& display, platform::Registry& registry,
-                                      platform::TextEncoding encoding) {
-    const auto adapter = display.AdapterName();
+std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers) {
+    const auto adapter = answers.Video();
     if (!adapter) return std::nullopt;
     VideoFacts facts;
-    facts.adapter = platform::FirstCharacters({std::string(platform::UpToNul(*adapter)), encoding}, kAdapterTextMax);
-    facts.memory_bytes = VideoMemoryBytes(registry);
-    for (const auto& m : display.Modes()) {
+    facts.adapter = platform::FirstCharacters(
+        {std::string(platform::UpToNul(adapter->name.bytes)), adapter->name.encoding}, kAdapterTextMax);
+    facts.memory_bytes = adapter->memory_bytes;
+    for (const auto& m : adapter->modes) {
         if (std::uint64_t{m.width} * m.height > std::uint64_t{facts.max_width} * facts.max_height) {
             facts.max_width = m.width;
             facts.max_height = m.height;
@@ -133,14 +139,27 @@ std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     return slots;
 }
 
-std::vector<DiskFacts> GatherDisks(platform::DiskAccess& access, platform::TextEncoding encoding) {
-    probes::tresults_array_dv records;
-    probes::GetDisksInfo(access, records);
+std::vector<DiskFacts> GatherDisks(platform::Platform& platform) {
     std::vector<DiskFacts> disks;
+    if (auto answered = platform.answers.Disks()) {
+        // A system that names its disks (Linux) has them under /dev, where the fleet's tools name them.
+        for (const platform::DiskAnswer& d : *answered) {
+            disks.push_back(GatherDisk(d));
+            if (!d.device.empty()) disks.back().device = std::string(kDeviceFolder) + d.device;
+        }
+        return disks;
+    }
+    // The Windows way: the storage requests decoded here, IDENTIFY where the drive answers it. A
+    // drive is the number it was opened by, except in a Linux recording of the older form, which
+    // kept no name.
+    probes::tresults_array_dv records;
+    probes::GetDisksInfo(platform.disks, records);
+    const platform::TextEncoding texts = platform.system.TextsEncoding();
+    const bool windows = !platform.os.Linux();
     for (std::size_t i = 0; i < records.size(); ++i) {
-        probes::GetDiskIdentify(access, records, i);
-        disks.push_back(GatherDisk(records[i], encoding));
-        if (auto device = access.DeviceName(records[i].drive)) disks.back().device = platform::MachineText{std::move(*device), encoding};
+        probes::GetDiskIdentify(platform.disks, records, i);
+        disks.push_back(GatherDisk(DiskOfRecord(records[i], texts)));
+        if (windows) disks.back().device = platform::WindowsDrivePath(records[i].drive);
     }
     return disks;
 }

@@ -34,14 +34,14 @@ ReportFacts Gather(platform::Platform& platform, ProcessorQuestions& processor, 
         if (!facts.processor)
             if (const auto kernel = platform.topology.Topology()) facts.processor = GatherKernelProcessor(*kernel, processor);
         facts.memory = GatherMemory(table, platform.memory);
-        facts.video = GatherVideo(platform.display, platform.registry, texts);
+        facts.video = GatherVideo(platform.answers);
         if (stream) {
             stream->begin(facts);
             GatherSlots(table, stream->slot);
         } else {
             facts.slots = GatherSlots(table);
         }
-        facts.disks = GatherDisks(platform.disks, texts);
+        facts.disks = GatherDisks(platform);
         facts.battery = GatherBattery(table);
     } else {
         facts.processor_9x = GatherProcessor9x(processor);
@@ -49,7 +49,7 @@ ReportFacts Gather(platform::Platform& platform, ProcessorQuestions& processor, 
     }
     facts.bios = GatherBios(platform, facts.form);
     const std::optional<CivilDate> install_date =
-        facts.form == ReportForm::Full ? GatherInstallDate(platform.registry) : std::nullopt;
+        facts.form == ReportForm::Full ? GatherInstallDate(platform.answers) : std::nullopt;
     facts.os = GatherOperatingSystem(platform.os, platform.registry, texts);
     facts.os.install_date = install_date;
     return facts;

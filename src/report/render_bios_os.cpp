@@ -9,13 +9,12 @@
 namespace bw::report {
 namespace {
 
-std::string Lines(const std::vector<std::string>& texts) {
-    std::string out;
+template <class Text>
+void AppendLines(ReportText& out, const std::vector<Text>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i != 0) out += "\r\n";
         out += texts[i];
     }
-    return out;
 }
 
 }  // namespace
@@ -39,13 +38,18 @@ void RenderBios(std::string& bytes, const BiosFacts& facts, const TextStyle& sty
         }
     } else if (facts.system_key) {
         const auto& key = *facts.system_key;
-        if (key.version_texts) out += "\r\n\r\nBIOS\r\n" + Lines(*key.version_texts);
+        if (key.version_lines) {
+            out += "\r\n\r\nBIOS\r\n";
+            AppendLines(out, *key.version_lines);
+        }
         if (key.date) {
-            if (!key.version_texts) out += "\r\n\r\nBIOS ";
+            if (!key.version_lines) out += "\r\n\r\nBIOS ";
             out += *key.date;
         }
     } else if (facts.rom) {
-        out += "\r\n\r\nBIOS\r\n" + (facts.rom->texts ? Lines(*facts.rom->texts) : std::string("???"));
+        out += "\r\n\r\nBIOS\r\n";
+        if (facts.rom->texts) AppendLines(out, *facts.rom->texts);
+        else out += "???";
     }
 }
 

@@ -203,10 +203,10 @@ void WriteBattery(JsonWriter& w, const BatteryFacts& b) {
     w.Close();
 }
 
-void WriteLines(JsonWriter& w, const std::vector<std::string>& lines) {
+template <class Text>
+void WriteLines(JsonWriter& w, const std::vector<Text>& lines) {
     w.OpenArray("lines");
-    for (const std::string& line : lines)
-        if (const std::string t = CollapseSpaces(Trim(line)); !t.empty()) w.Text({}, t);
+    for (const Text& line : lines) TextIf(w, {}, line);  // an empty text left out
     w.Close();
 }
 
@@ -218,7 +218,7 @@ void WriteBios(JsonWriter& w, const BiosFacts& b) {
         TextIf(w, "version", b.bios_key->version);
         TextIf(w, "release_date", b.bios_key->release_date);
     } else if (b.system_key) {
-        if (b.system_key->version_texts) WriteLines(w, *b.system_key->version_texts);
+        if (b.system_key->version_lines) WriteLines(w, *b.system_key->version_lines);
         TextIf(w, "release_date", b.system_key->date);
     } else {
         WriteLines(w, *b.rom->texts);
@@ -273,6 +273,12 @@ void WriteOperatingSystem(JsonWriter& w, const OperatingSystemFacts& os) {
     if (const auto& linux_system = os.linux_system) {
         w.Text("family", "Linux");
         TextIf(w, "name", linux_system->pretty_name);
+        if (!Trim(linux_system->id.bytes).empty() || !Trim(linux_system->version_id.bytes).empty()) {
+            w.OpenObject("distribution");
+            TextIf(w, "id", linux_system->id);
+            TextIf(w, "version_id", linux_system->version_id);
+            w.Close();
+        }
         TextIf(w, "architecture", linux_system->machine);
         TextIf(w, "kernel", linux_system->kernel);
     } else {

@@ -1,14 +1,25 @@
 #include "report/report_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "report/console_text.h"
 
 namespace bw::report {
 namespace {
 
+// Eight bytes at a time: the pieces are short, and a report of a million slots is tens of
+// megabytes of them.
 bool IsAscii(std::string_view bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace

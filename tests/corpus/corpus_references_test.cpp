@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cpu/facade.h"
+#include "platform/registry_answers.h"
 #include "platform/backends.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
@@ -182,6 +183,7 @@ std::map<std::string, std::string> SmbiosReferences() {
     platform::NullMemoryStatus memory;
     platform::NullDisplay display;
     platform::NullRegistry registry;
+    const auto answers = platform::MakeRegistryAnswers(registry, display);
     const TextStyle english;
 
     std::map<std::string, std::string> blocks;
@@ -195,7 +197,7 @@ std::map<std::string, std::string> SmbiosReferences() {
         RenderComputer(out, GatherComputer(reader), english);
         if (const auto facts = GatherProcessor(reader, processor)) RenderProcessor(out, *facts, english);
         RenderMemory(out, GatherMemory(reader, memory), english);
-        if (const auto facts = GatherVideo(display, registry)) RenderVideo(out, *facts, english);
+        if (const auto facts = GatherVideo(*answers)) RenderVideo(out, *facts, english);
         RenderSlots(out, GatherSlots(reader), english);
         if (const auto facts = GatherBattery(reader)) RenderBattery(out, *facts, english);
         EXPECT_EQ(out.find('\0'), std::string::npos) << name;

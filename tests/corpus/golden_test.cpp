@@ -197,6 +197,13 @@ TEST_F(GoldenReport, FactsOfTheDesktopAndTheWindows98Machine) {
         EXPECT_EQ(f.os.install_date->day, 30u);
         EXPECT_FALSE(f.os.linux_system);
         EXPECT_FALSE(f.os.wine);
+        // The record as the system gave it (a 6.2 record for Windows 10), beside the name made of it.
+        ASSERT_TRUE(f.os.windows_record);
+        EXPECT_EQ(f.os.windows_record->major, 6u);
+        EXPECT_EQ(f.os.windows_record->build, 9200u);
+        EXPECT_EQ(f.os.windows_architecture, 9u);
+        ASSERT_TRUE(f.os.windows_parts);
+        EXPECT_EQ(f.os.windows_parts->version, " 10.0.19045.3803");  // as the naming gives it, its blank kept
     }
     {
         AssembledSnapshot assembled("win98");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry_answers.h"
 #include "platform/null_backends.h"
 #include "report/gather.h"
 #include "report/render.h"
@@ -42,7 +43,7 @@ std::string ComposeAll(platform::Platform& p, const smbios::TSmbiosReader& reade
     std::string out;
     RenderComputer(out, GatherComputer(reader), style);
     RenderMemory(out, GatherMemory(reader, p.memory), style);
-    if (const auto video = GatherVideo(p.display, p.registry)) RenderVideo(out, *video, style);
+    if (const auto video = GatherVideo(p.answers)) RenderVideo(out, *video, style);
     RenderSlots(out, GatherSlots(reader), style);
     if (const auto battery = GatherBattery(reader)) RenderBattery(out, *battery, style);
     RenderBios(out, GatherBios(p, ReportForm::Full), style);
@@ -61,7 +62,8 @@ TEST(SectionsCorpus, EveryTableComposesInBothLanguages) {
     platform::NullDisks disks;
     platform::NullOsVersion os;
     platform::NullProcessorTopology topology;
-    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
+    const auto answers = platform::MakeRegistryAnswers(registry, display);
+    platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology, *answers};
 
     int tables = 0, with_slots = 0;
     for (const auto& dir : fs::directory_iterator(fs::path(BW_SHARED_DIR) / "corpus" / "smbios")) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/registry_answers.h"
 #include "platform/null_backends.h"
 #include "report/gather.h"
 #include "report/render.h"
@@ -24,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static platform::NullDisks disks;
     static platform::NullOsVersion os;
     static platform::NullProcessorTopology topology;
-    static platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology};
+    static const auto answers = platform::MakeRegistryAnswers(registry, display);
+    static platform::Platform p{system, desktop, smbios_source, cpu, memory, display, registry, rom, disks, os, topology,
+                                *answers};
 
     const smbios::TSmbiosReader reader{std::span<const std::uint8_t>(data, size)};
     for (bool russian : {false, true}) {
@@ -32,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string out;
         report::RenderComputer(out, report::GatherComputer(reader), style);
         report::RenderMemory(out, report::GatherMemory(reader, p.memory), style);
-        if (const auto video = report::GatherVideo(p.display, p.registry)) report::RenderVideo(out, *video, style);
+        if (const auto video = report::GatherVideo(p.answers)) report::RenderVideo(out, *video, style);
         report::RenderSlots(out, report::GatherSlots(reader), style);
         if (const auto battery = report::GatherBattery(reader)) report::RenderBattery(out, *battery, style);
         if (out.find('\0') != std::string::npos) __builtin_trap();

@@ -80,6 +80,7 @@ protected:
         b.disks = MakeNativeDisks(settings);
         b.os = MakeNativeOsVersion(settings);
         b.topology = MakeNativeProcessorTopology(settings);
+        b.answers = MakeNativeAnswers(settings);
         return b;
     }
 
@@ -209,12 +210,16 @@ TEST_F(LinuxTree, ATerminalGetsEveryCharacterTheClipboardOnlyWhatItsCodePageHold
     const std::string pretty = "\xD0\xA0\xD0\x95\xD0\x94 \xD0\x9E\xD0\xA1 12 \xC2\xAB\xD0\x9C\xD1\x83\xD1\x80\xD0\xBE\xD0\xBC\xC2\xBB";
     Write("etc/os-release", "ID=redos\nPRETTY_NAME=\"" + pretty + "\"\n");
     WriteDmiId({{"bios_vendor", "\xD0\x90\xD0\x9C\xD0\x98"}});
+    // A driver's model in Cyrillic ("Диск"): no longer lost on its way through a storage descriptor.
+    Write("sys/block/sda/size", "2048\n");
+    Write("sys/block/sda/device/model", "\xD0\x94\xD0\xB8\xD1\x81\xD0\xBA 1\n");
     auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
     const report::ReportFacts facts = report::GatherReport(holder->Get());
     for (const bool russian : {false, true}) {
         const std::string terminal = report::RenderReport(facts, {.russian = russian, .locale = {}, .utf8 = true});
         EXPECT_NE(terminal.find(pretty + " "), std::string::npos) << terminal;
         EXPECT_NE(terminal.find("BIOS\r\n\xD0\x90\xD0\x9C\xD0\x98"), std::string::npos) << terminal;
+        EXPECT_NE(terminal.find("; \xD0\x94\xD0\xB8\xD1\x81\xD0\xBA 1."), std::string::npos) << terminal;
     }
     EXPECT_NE(report::RenderReport(facts, {.russian = false}).find("??? ?? 12 \xAB?????\xBB "), std::string::npos);
     EXPECT_NE(report::RenderReport(facts, {.russian = true}).find("\xD0\xC5\xC4 \xCE\xD1 12 \xAB\xCC\xF3\xF0\xEE\xEC\xBB "),
@@ -308,11 +313,6 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("USB STICK"), std::string::npos) << report;
-    // Each drive by its device, in the same order.
-    const std::vector<std::string> devices{"/dev/mmcblk0", "/dev/nvme0n1", "/dev/sda", "/dev/sdb",
-                                           "/dev/sdc",     "/dev/vda",     "/dev/vdb"};
-    for (unsigned i = 0; i < devices.size(); ++i) EXPECT_EQ(holder->Get().disks.DeviceName(i), devices[i]) << i;
-    EXPECT_FALSE(holder->Get().disks.DeviceName(static_cast<unsigned>(devices.size())));
 }
 
 // Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.
@@ -406,6 +406,14 @@ TEST_F(LinuxTree, TheDisplayIsReadUnderTheRoot) {
          },
          "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]; memory 512 MB.\r\n"
          "Max. resolution of current display is 2560x1600."},
+        {"a card of more memory than 32 bits count: its memory in full",
+         [this] {
+             PciFunction("0000:00:02.0", "0x8086", "0x46a6", "0x030000");
+             Link("sys/class/drm/card0/device", "../../../devices/pci0000:00/0000:00:02.0");
+             Write("sys/devices/pci0000:00/0000:00:02.0/mem_info_vram_total", "25769803776\n");
+         },
+         "VIDEO ADAPTER Intel Corporation Alder Lake-P GT2 [Iris Xe Graphics]; memory 24576 MB.\r\n"
+         "Max. resolution of current display is 0x0."},
         {"a DRM card without modes: the resolution the section gives for none",
          [this] {
              PciFunction("0000:00:02.0", "0x8086", "0x7d55", "0x030000");

@@ -4,7 +4,7 @@
 #include "platform/backends.h"
 #include "platform/rom.h"
 #include "probes/memory_total.h"
-#include "report/registry_values.h"
+#include "platform/registry_values.h"
 
 namespace bw::platform {
 namespace {
@@ -34,8 +34,8 @@ TEST(WindowsDevices, RegistryOpensReadOnlyInBothViews) {
     EXPECT_NE(registry->OpenLocalMachine("\\HARDWARE\\DESCRIPTION\\System"), nullptr);
     auto current = registry->OpenLocalMachine64("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
     ASSERT_NE(current, nullptr);
-    EXPECT_TRUE(report::RegText(current->Value("ProductName")).has_value());
-    EXPECT_TRUE(report::RegDword(current->Value("InstallDate")).has_value());
+    EXPECT_TRUE(platform::RegText(current->Value("ProductName")).has_value());
+    EXPECT_TRUE(platform::RegDword(current->Value("InstallDate")).has_value());
     EXPECT_FALSE(current->Value("NoSuchValueAnywhere").has_value());
     EXPECT_EQ(registry->OpenLocalMachine("SOFTWARE\\NoSuchKey\\Anywhere"), nullptr);
 }

@@ -1,8 +1,7 @@
 // Physical disks from sysfs: whole-disk block devices with a `device` link, in name order, the first
-// sixteen being drives 0 to 15. The texts each driver shows every user (model, revision, serial) are
-// put into a storage-descriptor buffer so that they pass the same decoding as a Windows driver's
-// answer. ATA IDENTIFY comes through SG_IO (ATA PASS-THROUGH 16) where the device answers it, else
-// from the ATA information page the SCSI layer keeps of an ATA disk.
+// sixteen being drives 0 to 15, with the texts each driver shows every user (model, revision, serial)
+// in the UTF-8 they are in. Where the drive answers ATA IDENTIFY — through SG_IO (ATA PASS-THROUGH 16),
+// else from the ATA information page the SCSI layer keeps of an ATA disk — its answer names it.
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -11,10 +10,13 @@
 #include <memory>
 #include <span>
 
+#include "base/ascii.h"
+#include "platform/ata_identify.h"
 #include "platform/backends.h"
 #include "platform/linux/ata_pass_through.h"
+#include "platform/linux/disks_linux.h"
 #include "platform/linux/shared_readings_linux.h"
-#include "platform/storage_descriptor.h"
+#include "platform/null_backends.h"
 
 namespace bw::platform {
 namespace {
@@ -110,81 +112,67 @@ std::vector<std::string> WholeDisks(const fs::path& block) {
     return names;
 }
 
-class LinuxDrive final : public PhysicalDrive {
-public:
-    LinuxDrive(fs::path base, AnsiCodePage code_page, std::shared_ptr<SharedReadings> shared)
-        : base_(std::move(base)), code_page_(code_page), shared_(std::move(shared)) {}
+// A driver's text as the report takes it: blanks at its ends dropped, made well-formed.
+std::optional<MachineText> Text(const std::optional<std::string>& utf8) {
+    if (!utf8) return std::nullopt;
+    std::string_view t(*utf8);
+    while (!t.empty() && base::IsAsciiBlank(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && base::IsAsciiBlank(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return MachineText{Utf8ToAnsi(t, AnsiCodePage::Utf8), TextEncoding::Utf8};
+}
 
-    std::optional<std::vector<std::uint8_t>> StorageDescriptor() override {
-        const fs::path device = base_ / "device";
-        bool removable = ReadSysfs(base_ / "removable").value_or("0") == "1";
-        auto serial = Text(FirstOf(base_, kSerialFiles));
-        if (!serial) serial = Text(VpdSerial(device));
-        // sysfs gives the serial in reading order; the descriptor decoding expects the drivers' order.
-        if (serial) serial = SerialInDriverForm(*serial);
-        // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
-        auto vendor = Text(ReadSysfs(device / "vendor"));
-        if (vendor && vendor->starts_with("0x")) vendor.reset();
-        auto model = FirstOf(base_, kModelFiles);
-        if (!model) model = PciModel(device, shared_->PciIds());
-        return BuildDescriptor(removable, vendor, Text(model),
-                               Text(FirstOf(base_, kRevisionFiles)), serial);
+std::optional<std::int64_t> Size(const fs::path& base) {
+    auto blocks = ReadSysfs(base / "size");
+    std::int64_t n = 0;
+    if (!blocks || std::from_chars(blocks->data(), blocks->data() + blocks->size(), n).ec != std::errc{})
+        return std::nullopt;
+    return n * 512;
+}
+
+DiskAnswer Disk(const fs::path& base, const fs::path& dev, unsigned drive, sysfs::PciIdsDatabase& pci_ids) {
+    const fs::path device = base / "device";
+    DiskAnswer disk;
+    disk.drive = drive;
+    disk.device = base.filename().string();
+    disk.size_bytes = Size(base).value_or(0);
+    auto identify = AtaIdentify((dev / disk.device).string());
+    if (!identify) identify = AtaPageIdentify(device);
+    if (identify) {
+        IdentifiedDrive identified = DecodeIdentify(WordsOf(*identify));
+        const auto ascii = [](std::string bytes) { return MachineText{std::move(bytes), TextEncoding::CodePage}; };
+        disk.model = ascii(std::move(identified.model));
+        disk.serial = ascii(std::move(identified.serial));
+        disk.firmware = ascii(std::move(identified.firmware));
+        disk.buffer_bytes = static_cast<std::uint64_t>(identified.buffer_bytes);
+        disk.size_bytes = identified.size_bytes;
+        return disk;
     }
-
-    std::optional<std::int64_t> Size() override {
-        auto blocks = ReadSysfs(base_ / "size");
-        std::int64_t n = 0;
-        if (!blocks || std::from_chars(blocks->data(), blocks->data() + blocks->size(), n).ec != std::errc{})
-            return std::nullopt;
-        return n * 512;
-    }
-
-private:
-    std::optional<std::string> Text(const std::optional<std::string>& utf8) const {
-        if (!utf8) return std::nullopt;
-        return Utf8ToAnsi(*utf8, code_page_);
-    }
-
-    fs::path base_;
-    AnsiCodePage code_page_;
-    std::shared_ptr<SharedReadings> shared_;
-};
-
-class LinuxDisks final : public DiskAccess {
-public:
-    explicit LinuxDisks(const NativeSettings& settings)
-        : block_(fs::path(settings.root) / "sys/block"),
-          dev_(fs::path(settings.root) / "dev"),
-          shared_(SharedOf(settings)),
-          names_(WholeDisks(block_)) {}
-
-    std::unique_ptr<PhysicalDrive> Open(unsigned number) override {
-        if (number >= names_.size()) return nullptr;
-        return std::make_unique<LinuxDrive>(block_ / names_[number], code_page_, shared_);
-    }
-
-    std::optional<std::vector<std::uint8_t>> Identify(unsigned number) override {
-        if (number >= names_.size()) return std::nullopt;
-        if (auto answer = AtaIdentify((dev_ / names_[number]).string())) return answer;
-        return AtaPageIdentify(block_ / names_[number] / "device");
-    }
-    std::optional<std::string> DeviceName(unsigned number) override {
-        if (number >= names_.size()) return std::nullopt;
-        return "/dev/" + names_[number];
-    }
-
-private:
-    const fs::path block_, dev_;
-    // sysfs and the PCI ids database are UTF-8: the texts go up in it, made well-formed.
-    const AnsiCodePage code_page_ = AnsiCodePage::Utf8;
-    const std::shared_ptr<SharedReadings> shared_;
-    const std::vector<std::string> names_;
-};
+    disk.serial = Text(FirstOf(base, kSerialFiles));
+    if (!disk.serial) disk.serial = Text(VpdSerial(device));
+    // Bus drivers such as virtio put a numeric bus id ("0x1af4") in `vendor`: no maker text.
+    disk.vendor = Text(ReadSysfs(device / "vendor"));
+    if (disk.vendor && disk.vendor->bytes.starts_with("0x")) disk.vendor.reset();
+    auto model = FirstOf(base, kModelFiles);
+    if (!model) model = PciModel(device, pci_ids);
+    if (auto text = Text(model)) disk.model = std::move(*text);
+    disk.revision = Text(FirstOf(base, kRevisionFiles));
+    return disk;
+}
 
 }  // namespace
 
-std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings& settings) {
-    return std::make_unique<LinuxDisks>(settings);
+std::vector<DiskAnswer> LinuxFixedDisks(const NativeSettings& settings, sysfs::PciIdsDatabase& pci_ids) {
+    const fs::path block = fs::path(settings.root) / "sys/block", dev = fs::path(settings.root) / "dev";
+    std::vector<DiskAnswer> disks;
+    const std::vector<std::string> names = WholeDisks(block);
+    for (unsigned drive = 0; drive < names.size(); ++drive) {
+        if (ReadSysfs(block / names[drive] / "removable").value_or("0") == "1") continue;
+        disks.push_back(Disk(block / names[drive], dev, drive, pci_ids));
+    }
+    return disks;
 }
+
+// The disks are answered in their own terms (LinuxFixedDisks): there are no storage requests.
+std::unique_ptr<DiskAccess> MakeNativeDisks(const NativeSettings&) { return std::make_unique<NullDisks>(); }
 
 }  // namespace bw::platform

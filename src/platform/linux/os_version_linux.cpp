@@ -33,8 +33,13 @@ private:
         LinuxRelease r;
         auto text = ReadText(root_ / "etc/os-release");
         if (!text) text = ReadText(root_ / "usr/lib/os-release");
-        r.pretty_name = text ? Utf8ToAnsi(PrettyNameFromOsRelease(*text), AnsiCodePage::Utf8) : std::string{};
+        const auto value = [&](std::string_view key) {
+            return text ? Utf8ToAnsi(OsReleaseValue(*text, key), AnsiCodePage::Utf8) : std::string{};
+        };
+        r.pretty_name = value("PRETTY_NAME");
         if (r.pretty_name.empty()) r.pretty_name = "Linux";
+        r.id = value("ID");
+        r.version_id = value("VERSION_ID");
         if (const auto& kernel = shared_->Kernel()) {
             r.machine = Utf8ToAnsi(kernel->machine, AnsiCodePage::Utf8);
             r.kernel = Utf8ToAnsi(kernel->release, AnsiCodePage::Utf8);

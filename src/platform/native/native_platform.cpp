@@ -17,6 +17,7 @@ std::unique_ptr<PlatformHolder> MakeNativePlatform(const NativeSettings& given) 
     b.disks = MakeNativeDisks(settings);
     b.os = MakeNativeOsVersion(settings);
     b.topology = MakeNativeProcessorTopology(settings);
+    b.answers = MakeNativeAnswers(settings);
     return HoldBackends(std::move(b));
 }
 

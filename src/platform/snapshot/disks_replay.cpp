@@ -33,15 +33,6 @@ public:
         const DiskRecord* r = Find(number);
         return r ? r->identify : std::nullopt;
     }
-    // A Linux recording names the device it read; a Windows one names none, as every drive there
-    // is the number it was opened by.
-    std::optional<std::string> DeviceName(unsigned number) override {
-        const DiskRecord* r = Find(number);
-        if (!r) return std::nullopt;
-        if (r->device) return r->device;
-        if (m_.json.os && m_.json.os->linux_release) return std::nullopt;
-        return platform::WindowsDrivePath(number);
-    }
 
 private:
     const DiskRecord* Find(unsigned number) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/answers.h"
 #include "platform/cpu_access.h"
 #include "platform/display.h"
 #include "platform/os_version.h"
@@ -27,7 +28,6 @@ struct DiskRecord {
     std::optional<StorageDescriptorTexts> descriptor;  // empty = the storage query failed
     std::optional<std::int64_t> size;                  // empty = the geometry query failed
     std::optional<std::vector<std::uint8_t>> identify; // 512 bytes; empty = no IDENTIFY answer
-    std::optional<std::string> device;                 // the system's name of the drive (Linux recordings)
 };
 
 struct OsRecord {
@@ -57,8 +57,20 @@ struct DisplayRecord {
     std::vector<platform::DisplayMode> modes;
 };
 
+// What a machine that answers in its own terms (Linux) answered: recorded from format version 2 on.
+struct AnswersRecord {
+    platform::FirmwareIdentity firmware;
+    std::optional<std::uint64_t> install_time;
+    std::optional<platform::VideoAdapter> video;
+    std::vector<platform::DiskAnswer> disks;
+};
+
 // machine.json, after validation.
 struct MachineJson {
+    // 1: the machine as Windows answers (a Linux machine dressed so), its texts single-byte;
+    // 2: a machine that answers in its own terms, its texts UTF-8, with `answers`.
+    int version = 1;
+    std::optional<AnswersRecord> answers;  // present exactly in version 2
     std::optional<std::string> computer_name;
     std::optional<std::uint32_t> user_lcid;
     std::optional<platform::LocaleFormat> locale;

@@ -21,5 +21,8 @@ std::unique_ptr<platform::RomReader> MakeRomReplay(const Machine& m);
 std::unique_ptr<platform::DiskAccess> MakeDisksReplay(const Machine& m);
 std::unique_ptr<platform::OsVersionSource> MakeOsReplay(const Machine& m);
 std::unique_ptr<platform::ProcessorTopologySource> MakeProcessorTopologyReplay(const Machine& m);
+// What a machine of format version 2 answered; none for version 1, which holds the registry and
+// display devices Windows answers from.
+std::unique_ptr<platform::MachineAnswers> MakeAnswersReplay(const Machine& m);
 
 }  // namespace bw::snapshot

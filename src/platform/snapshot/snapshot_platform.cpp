@@ -18,6 +18,7 @@ std::unique_ptr<platform::PlatformHolder> MakeSnapshotPlatform(const Machine& ma
     b.disks = MakeDisksReplay(machine);
     b.os = MakeOsReplay(machine);
     b.topology = MakeProcessorTopologyReplay(machine);
+    b.answers = MakeAnswersReplay(machine);
     return platform::HoldBackends(std::move(b));
 }
 

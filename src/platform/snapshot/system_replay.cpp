@@ -13,6 +13,9 @@ public:
     std::string ComputerName() override { return m_.json.computer_name.value_or(std::string()); }
     std::uint32_t UserDefaultLcid() override { return m_.json.user_lcid.value_or(kDefaultLcid); }
     platform::LocaleFormat UserLocaleFormat() override { return m_.json.locale.value_or(platform::LocaleFormat{}); }
+    platform::TextEncoding TextsEncoding() override {
+        return m_.json.answers ? platform::TextEncoding::Utf8 : platform::TextEncoding::CodePage;
+    }
 
 private:
     const Machine& m_;

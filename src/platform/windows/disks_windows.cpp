@@ -85,8 +85,6 @@ public:
             return std::nullopt;
         return req::IdentifyFromReply(buffer);
     }
-
-    std::optional<std::string> DeviceName(unsigned number) override { return DevicePath(number); }
 };
 
 }  // namespace

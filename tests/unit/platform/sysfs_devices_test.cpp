@@ -178,17 +178,16 @@ TEST_F(DrmTree, NoAdapter) {
 }
 
 TEST_F(DrmTree, DmiBiosTexts) {
-    Write(root / "dmi" / "bios_vendor", "Acme BIOS\n");
+    Write(root / "dmi" / "bios_vendor", "\xD0\x90\xD0\x9C\xD0\x98 \xC3\n");  // a cut sequence at its end
     Write(root / "dmi" / "bios_date", "05/12/2011\n");
     const auto file = [&](const fs::path& folder) {
         return [folder](std::string_view name) { return ReadText(folder / name); };
     };
-    const auto values = DmiBiosValues(file(root / "dmi"), AnsiCodePage::Windows1252);
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values.at("BIOSVendor").type, RegType::Sz);
-    EXPECT_EQ(std::string(values.at("BIOSVendor").data.begin(), values.at("BIOSVendor").data.end()), std::string("Acme BIOS\0", 10));
-    EXPECT_EQ(values.count("BIOSVersion"), 0u);
-    EXPECT_TRUE(DmiBiosValues(file(root / "none"), AnsiCodePage::Windows1252).empty());
+    const FirmwareIdentity::Named named = DmiFirmware(file(root / "dmi"));
+    EXPECT_EQ(named.vendor, (MachineText{"\xD0\x90\xD0\x9C\xD0\x98 ?", TextEncoding::Utf8}));
+    EXPECT_EQ(named.release_date, (MachineText{"05/12/2011", TextEncoding::Utf8}));
+    EXPECT_FALSE(named.version);
+    EXPECT_EQ(DmiFirmware(file(root / "none")), FirmwareIdentity::Named{});
 }
 
 // A sysfs text is read up to 1 MiB; a file longer than that is no text of the kernel's.

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/disks.h"
@@ -19,7 +18,6 @@ struct FakeDrive {
 class FakeDisks : public platform::DiskAccess {
 public:
     std::map<unsigned, FakeDrive> drives;
-    std::map<unsigned, std::string> devices;  // a drive without one is named as on Windows
     std::vector<unsigned> opened, identified;
 
     std::unique_ptr<platform::PhysicalDrive> Open(unsigned number) override {
@@ -32,11 +30,6 @@ public:
         identified.push_back(number);
         auto it = drives.find(number);
         return it == drives.end() ? std::nullopt : it->second.identify;
-    }
-    std::optional<std::string> DeviceName(unsigned number) override {
-        if (!drives.contains(number)) return std::nullopt;
-        const auto named = devices.find(number);
-        return named != devices.end() ? named->second : platform::WindowsDrivePath(number);
     }
 
 private:

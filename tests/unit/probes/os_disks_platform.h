@@ -2,6 +2,7 @@
 #pragma once
 #include "../osinfo/fake_os.h"
 #include "fake_disks.h"
+#include "platform/registry_answers.h"
 #include "platform/null_backends.h"
 
 namespace bw::testing {
@@ -18,7 +19,8 @@ struct OsDisksPlatform {
     FakeDisks disks;
     FakeOs os;
     platform::NullProcessorTopology topology;
-    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology};
+    std::unique_ptr<platform::MachineAnswers> answers = platform::MakeRegistryAnswers(registry, display);
+    platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology, *answers};
 };
 
 }  // namespace bw::testing

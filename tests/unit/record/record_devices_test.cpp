@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../report/fake_platform.h"
+#include "platform/registry_answers.h"
 #include "platform/backends.h"
 #include "platform/null_backends.h"
 #include "platform/reads.h"
@@ -105,7 +106,8 @@ TEST(DevicesRecord, RecordsWhatTheReportReadsAndReplaysIt) {
     platform::NullDisks disks;
     LiveOs os;
     platform::NullProcessorTopology topology;
-    platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology};
+    const auto answers = platform::MakeRegistryAnswers(registry, display);
+    platform::Platform live{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology, *answers};
 
     Machine m;
     record::RecordDevices(live, m);

@@ -24,7 +24,7 @@ snapshot::Machine MachineWithSlots() {
     snapshot::Machine m;
     m.smbios_bin = table.Raw();
     m.json.os = snapshot::OsRecord{};
-    m.json.os->linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0"};
+    m.json.os->linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0", "debian", "12"};
     return m;
 }
 

@@ -53,12 +53,12 @@ ReportFacts FullMachine() {
     f.slots = {{.designation = "J1", .type_code = 0xA5, .bus_width_code = 8, .usage_code = 3,
                 .type = "PCI Express x1", .bus_width = "1x or x1", .usage = "Available"}};
     f.disks = {
-        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .vendor = std::nullopt, .product = Text("SMALL"),
-         .firmware = std::nullopt, .serial = std::nullopt, .device = Text("/dev/sda")},
-        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .vendor = Text("ATA"), .product = Text("BIG"),
-         .firmware = Text("1.0"), .serial = Text("X"), .device = std::nullopt},
-        {.size_bytes = -1, .buffer_bytes = 512, .vendor = std::nullopt, .product = Text(""),
-         .firmware = std::nullopt, .serial = Text("Y"), .device = std::nullopt},  // names nothing, its size no size
+        {.size_bytes = 9'999'999'999, .buffer_bytes = 524288, .device = "/dev/sda", .vendor = std::nullopt,
+         .product = Text("SMALL"), .revision = std::nullopt, .firmware = std::nullopt, .serial = std::nullopt},
+        {.size_bytes = 10'000'000'000, .buffer_bytes = 16 << 20, .device = {}, .vendor = Text("ATA"), .product = Text("BIG"),
+         .revision = Text("R1"), .firmware = Text("1.0"), .serial = Text("X")},
+        {.size_bytes = -1, .buffer_bytes = 512, .device = {}, .vendor = std::nullopt, .product = Text(""),
+         .revision = std::nullopt, .firmware = std::nullopt, .serial = Text("Y")},  // names nothing, its size no size
     };
     f.battery = BatteryFacts{.chemistry_code = 6, .chemistry = "Lithium-ion", .manufacture_date = std::nullopt};
     f.bios.bios_key = BiosFacts::BiosKey{.vendor = Text("Acme BIOS"), .version = Text("1.07"), .release_date = std::nullopt};
@@ -149,9 +149,15 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
     ReportFacts linux_host;
     linux_host.form = ReportForm::Full;
     linux_host.os.linux_system = LinuxSystemFacts{.pretty_name = Utf8("Debian GNU/Linux 12 (bookworm)"), .bits = 64,
-                                                  .kernel = Utf8("6.1.0-18-amd64"), .machine = Utf8("x86_64")};
+                                                  .kernel = Utf8("6.1.0-18-amd64"), .id = Utf8("debian"),
+                                                  .version_id = Utf8("12"), .machine = Utf8("x86_64")};
     EXPECT_EQ(Parsed(linux_host)["os"], nlohmann::json::parse(R"j({"family": "Linux",
-        "name": "Debian GNU/Linux 12 (bookworm)", "architecture": "x86_64", "kernel": "6.1.0-18-amd64", "wine": false})j"));
+        "name": "Debian GNU/Linux 12 (bookworm)", "distribution": {"id": "debian", "version_id": "12"},
+        "architecture": "x86_64", "kernel": "6.1.0-18-amd64", "wine": false})j"));
+    // A release file that names no distribution leaves it out.
+    linux_host.os.linux_system->id = Utf8(" ");
+    linux_host.os.linux_system->version_id = Utf8("");
+    EXPECT_FALSE(Parsed(linux_host)["os"].contains("distribution"));
 }
 
 TEST(RenderJson, TotalsAndTheHypervisorWhateverTheForm) {
@@ -184,15 +190,18 @@ TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     EXPECT_EQ(j["snapshot"], "/srv/\xD0\xBF\xD0\xBA");
     EXPECT_EQ(j["computer"]["name"], "\xD0\x9A\xD0\x9E\xD0\x9C\xD0\x9F");
 
-    // Linux keeps the system's UTF-8.
+    // A UTF-8 text stays as the system gave it, whatever the code page of the single-byte ones.
     f.computer_name = Utf8("\xD0\xBF\xD0\xBA");
     f.os.linux_system = LinuxSystemFacts{.pretty_name = Utf8("\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12"), .bits = 64,
-                                         .kernel = Utf8("6.1.0"), .machine = Utf8("x86_64")};
-    const nlohmann::json live = Parsed(f, {.program_version = "1", .snapshot = std::nullopt,
-                                           .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
-    EXPECT_EQ(live["source"], "live");
-    EXPECT_EQ(live["computer"]["name"], "\xD0\xBF\xD0\xBA");
-    EXPECT_EQ(live["os"]["name"], "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12");
+                                         .kernel = Utf8("6.1.0"), .id = Utf8("astra"), .version_id = {},
+                                         .machine = Utf8("x86_64")};
+    for (const AnsiCodePage texts : {AnsiCodePage::Windows1251, AnsiCodePage::Windows1252}) {
+        const nlohmann::json live = Parsed(f, {.program_version = "1", .snapshot = std::nullopt,
+                                               .texts = texts, .snapshot_path = AnsiCodePage::Utf8});
+        EXPECT_EQ(live["source"], "live");
+        EXPECT_EQ(live["computer"]["name"], "\xD0\xBF\xD0\xBA");
+        EXPECT_EQ(live["os"]["name"], "\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12");
+    }
 }
 
 TEST(LocaleCodePage, RussianLocaleOnly) {

@@ -18,7 +18,7 @@ struct Rig : testing::OsDisksPlatform {
     std::string report = "before";
     TextStyle style;
 
-    void ComposeDisks() { RenderDisks(report, GatherDisks(platform.disks), style); }
+    void ComposeDisks() { RenderDisks(report, GatherDisks(platform), style); }
     void ComposeOperatingSystem(std::optional<CivilDate> install_date = std::nullopt) {
         OperatingSystemFacts facts = GatherOperatingSystem(platform.os, platform.registry);
         facts.install_date = install_date;
@@ -54,7 +54,7 @@ TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
         {Disk(0, 0, "", "M", "", "  SN 7  "), "0 MB; M; s/n SN 7"},
         {Disk(0, 0, "", "M", "", "Ulemulem"), "0 MB; M"},
     };
-    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(disk), {}), line);
+    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(DiskOfRecord(disk)), {}), line);
 }
 
 TEST(DisksSection, OneDiskWithIdentify) {
@@ -141,7 +141,7 @@ TEST(OperatingSystemSection, LinuxLineFromReleaseAndKernel) {
     for (const auto& [machine, line] : machines) {
         Rig rig;
         rig.report.clear();
-        rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64"};
+        rig.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", machine, "6.1.0-18-amd64", "debian", "12"};
         rig.os.wine = true;  // a Linux host is never "running on Wine"
         rig.ComposeOperatingSystem(CivilDate{2024, 1, 2});
         EXPECT_EQ(rig.report, "\r\n\r\nOPERATING SYSTEM\r\n" + std::string(line) +

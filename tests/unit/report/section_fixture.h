@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry_answers.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "report/gather.h"
@@ -41,7 +42,7 @@ inline void ComposeMemorySection(SectionRun& r) {
     report::RenderMemory(r.out, report::GatherMemory(r.table, r.platform.memory), r.style);
 }
 inline void ComposeVideoAndSlots(SectionRun& r) {
-    if (const auto video = report::GatherVideo(r.platform.display, r.platform.registry))
+    if (const auto video = report::GatherVideo(r.platform.answers))
         report::RenderVideo(r.out, *video, r.style);
     report::RenderSlots(r.out, report::GatherSlots(r.table), r.style);
 }
@@ -56,7 +57,7 @@ inline auto ComposeBios(unsigned platform_id) {
                                                            : report::ReportForm::Other;
         report::RenderBios(r.out, report::GatherBios(r.platform, form), r.style);
         if (form != report::ReportForm::Full) return;
-        if (const auto date = report::GatherInstallDate(r.platform.registry))
+        if (const auto date = report::GatherInstallDate(r.platform.answers))
             r.install_date = report::FormatShortDate(r.style.locale.short_date, *date);
     };
 }
@@ -74,8 +75,10 @@ protected:
         auto registry = snapshot::MakeRegistryReplay(machine);
         auto rom = snapshot::MakeRomReplay(machine);
         auto topology = snapshot::MakeProcessorTopologyReplay(machine);
-        platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display,
-                             registry_override ? *registry_override : *registry, *rom, disks, os, *topology};
+        platform::Registry& asked = registry_override ? *registry_override : *registry;
+        const auto answers = platform::MakeRegistryAnswers(asked, *display);
+        platform::Platform p{system, desktop, smbios_source, cpu, *memory, *display, asked, *rom, disks, os, *topology,
+                             *answers};
         SectionRun run{p, *reader, {.russian = russian, .locale = system.UserLocaleFormat()}, {}, {}};
         compose(run);
         install_date = run.install_date;

@@ -312,7 +312,7 @@ TEST(ProcessorSectionKernel, OnlyATableWithoutAProcessorStructureAsksTheKernel) 
         snapshot::Machine machine;
         machine.smbios_bin = t.Raw();
         machine.json.os = snapshot::OsRecord{};
-        machine.json.os->linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0"};
+        machine.json.os->linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0", "debian", "12"};
         platform::Backends b = platform::InertBackends();
         b.smbios = snapshot::MakeSmbiosReplay(machine);
         b.os = snapshot::MakeOsReplay(machine);

@@ -4,7 +4,6 @@
 #include "osinfo/windows_version.h"
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
-#include "platform/snapshot/snapshot_io.h"
 #include "platform/storage_descriptor.h"
 #include "probes/disks_info.h"
 #include "record/record.h"
@@ -54,10 +53,6 @@ TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
 
     auto disks = MakeDisksReplay(m);
     ExpectSameDisks(live.disks, *disks);
-    // Windows names a drive by its number: the recording keeps its form and the replay names it so.
-    for (const DiskRecord& d : *m.json.disks) EXPECT_FALSE(d.device) << d.drive;
-    EXPECT_EQ(disks->DeviceName(2), "\\\\.\\PhysicalDrive2");
-    EXPECT_FALSE(disks->DeviceName(1));
     auto os = MakeOsReplay(m);
     testing::FakeRegistry reg;
     EXPECT_EQ(osinfo::WindowsDescription(*os, reg, true), osinfo::WindowsDescription(live.os, reg, true));
@@ -68,7 +63,7 @@ TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
 
 TEST(ReplayOsAndDisks, LinuxHostRecordsOnlyTheRelease) {
     Live live;
-    live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64"};
+    live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64", "debian", "12"};
     Machine m;
     record::RecordOsAndDisks(live.platform, m);
     auto os = MakeOsReplay(m);
@@ -76,25 +71,6 @@ TEST(ReplayOsAndDisks, LinuxHostRecordsOnlyTheRelease) {
     EXPECT_EQ(os->Linux()->kernel, "6.1.0-18-amd64");
     EXPECT_FALSE(os->Version());
     EXPECT_FALSE(os->IsWine());
-}
-
-// A Linux drive's device name is recorded and read back; a Linux recording without one names none.
-TEST(ReplayOsAndDisks, LinuxDeviceNamesRecordedAndReplayed) {
-    Live live;
-    live.os.linux_release = platform::LinuxRelease{"Debian GNU/Linux 12 (bookworm)", "x86_64", "6.1.0-18-amd64"};
-    live.disks.drives[0] = {platform::BuildDescriptor(false, std::nullopt, "A", std::nullopt, std::nullopt), 1, std::nullopt};
-    live.disks.drives[1] = {platform::BuildDescriptor(false, std::nullopt, "B", std::nullopt, std::nullopt), 2, std::nullopt};
-    live.disks.devices = {{0, "/dev/nvme0n1"}, {1, "/dev/vda"}};
-    Machine m;
-    record::RecordOsAndDisks(live.platform, m);
-    m.json = ParseMachineJson(MachineJsonText(m.json), "machine.json");
-    auto disks = MakeDisksReplay(m);
-    EXPECT_EQ(disks->DeviceName(0), "/dev/nvme0n1");
-    EXPECT_EQ(disks->DeviceName(1), "/dev/vda");
-    EXPECT_FALSE(disks->DeviceName(2));
-
-    m.json.disks->at(1).device.reset();  // recorded before device names were
-    EXPECT_FALSE(MakeDisksReplay(m)->DeviceName(1));
 }
 
 TEST(ReplayOsAndDisks, MissingSectionsFindNothing) {

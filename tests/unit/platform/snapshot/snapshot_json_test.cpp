@@ -191,7 +191,15 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
         {"[1, 2]", "snap/machine.json: top level: expected an object, found array"},
         {R"({"computer_nmae": "X"})", "snap/machine.json: computer_nmae: unknown field"},
         {R"({"format": "other"})", "format: expected \"brindlewox-snapshot\""},
-        {R"({"version": 2})", "version: snapshot version 2 is not supported"},
+        {R"({"version": 3})", "version: snapshot version 3 is not supported (this program reads versions 1 and 2)"},
+        {R"({"version": 2, "registry": {}})", "registry: a snapshot of version 2 holds no registry"},
+        {R"({"answers": {}})", "answers: a snapshot of version 1 holds no answers"},
+        {R"({"version": 2, "answers": {"video": {"memory_bytes": -1}}})", "answers.video.memory_bytes: expected an integer from 0 to"},
+        {R"({"version": 2, "answers": {"firmware": {"lines": []}}})", "answers.firmware.lines: unknown field"},
+        {R"({"version": 2, "disks": []})", "disks: a snapshot of version 2 holds no disks"},
+        {R"({"version": 2, "answers": {"disks": [{"model": "M"}]}})", "answers.disks[0]: missing field \"drive\""},
+        {R"({"version": 2, "answers": {"disks": [{"drive": 16}]}})", "answers.disks[0].drive: expected an integer from 0 to 15"},
+        {R"({"version": 2, "answers": {"disks": [{"drive": 0}, {"drive": 0}]}})", "answers.disks[1]: drive 0 is listed twice"},
         {R"({"computer_name": 7})", "computer_name: expected a text, found number"},
         {R"({"computer_name": "\u0416"})", "computer_name: character U+0416 stands for no byte"},
         {R"({"computer_name": "\ud83d\ude00"})", "character U+1F600 stands for no byte"},
@@ -346,6 +354,48 @@ TEST(SnapshotJson, TheKernelsProcessorFiguresTravel) {
               platform::ProcessorTopology{});
 }
 
+// A machine that answers in its own terms: version 2, its texts in the UTF-8 they are in, its
+// answers as typed; the adapter's memory in bytes, above what 32 bits hold.
+TEST(SnapshotJson, AnswersAndUtf8TextsTravelAsVersion2) {
+    const auto utf8 = [](std::string bytes) { return platform::MachineText{std::move(bytes), platform::TextEncoding::Utf8}; };
+    MachineJson m;
+    m.version = 2;
+    m.computer_name = "\xD0\xBF\xD0\xBA";  // "пк"
+    m.os = OsRecord{};
+    m.os->linux_release = platform::LinuxRelease{"\xD0\xA0\xD0\x95\xD0\x94 \xD0\x9E\xD0\xA1", "x86_64", "6.1", "redos", "7.3"};
+    m.answers = AnswersRecord{
+        .firmware = {.named = platform::FirmwareIdentity::Named{.vendor = utf8("\xD0\x90\xD0\x9C\xD0\x98"),
+                                                                .version = std::nullopt,
+                                                                .release_date = utf8("01/05/2022")},
+                     .listed = std::nullopt},
+        .install_time = 1707393600,
+        .video = platform::VideoAdapter{.name = utf8("Big GPU"), .memory_bytes = 24ull << 30, .modes = {{3840, 2160}}},
+        .disks = {platform::DiskAnswer{.drive = 1, .device = "nvme0n1", .vendor = std::nullopt,
+                                       .model = utf8("Disk \xD0\x94"), .revision = utf8("3B2Q"), .firmware = std::nullopt,
+                                       .serial = utf8("S1 "), .size_bytes = 1'000'204'886'016, .buffer_bytes = 0}}};
+    const std::string text = MachineJsonText(m);
+    EXPECT_NE(text.find("\"version\": 2,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"computer_name\": \"\xD0\xBF\xD0\xBA\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"memory_bytes\": 25769803776"), std::string::npos) << text;
+    const MachineJson back = ParseMachineJson(text, "machine.json");
+    EXPECT_EQ(back.version, 2);
+    EXPECT_EQ(back.computer_name, m.computer_name);
+    ASSERT_TRUE(back.os && back.os->linux_release);
+    EXPECT_EQ(back.os->linux_release->pretty_name, m.os->linux_release->pretty_name);
+    EXPECT_EQ(back.os->linux_release->version_id, "7.3");
+    ASSERT_TRUE(back.answers);
+    EXPECT_EQ(back.answers->firmware, m.answers->firmware);
+    EXPECT_EQ(back.answers->install_time, m.answers->install_time);
+    EXPECT_EQ(back.answers->video, m.answers->video);
+    EXPECT_EQ(back.answers->disks, m.answers->disks);
+    EXPECT_EQ(MachineJsonText(back), text);
+    // A version 2 file without answers answers nothing, but its texts are still UTF-8.
+    const MachineJson bare = ParseMachineJson(R"({"version": 2, "computer_name": "\u043f\u043a"})", "machine.json");
+    ASSERT_TRUE(bare.answers);
+    EXPECT_FALSE(bare.answers->video);
+    EXPECT_EQ(bare.computer_name, "\xD0\xBF\xD0\xBA");
+}
+
 TEST(SnapshotJson, BytesAboveAsciiAndControlsSurviveTheTrip) {
     MachineJson m;
     std::string all_bytes;
@@ -365,7 +415,7 @@ TEST(SnapshotJson, WriterRefusesWhatTheFormatCannotHold) {
     EXPECT_THROW(MachineJsonText(odd_type), SnapshotError);
 
     MachineJson short_identify;
-    short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10), std::nullopt}};
+    short_identify.disks = std::vector<DiskRecord>{DiskRecord{0, std::nullopt, std::nullopt, std::vector<std::uint8_t>(10)}};
     EXPECT_THROW(MachineJsonText(short_identify), SnapshotError);
 
     // A DWORD of other than four bytes, and a ROM address past the first megabyte; the last

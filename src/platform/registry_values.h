@@ -8,13 +8,13 @@
 
 #include "platform/registry.h"
 
-namespace bw::report {
+namespace bw::platform {
 
 // REG_SZ / REG_EXPAND_SZ: the bytes up to the first zero.
-std::optional<std::string> RegText(const std::optional<platform::RegValue>& value);
+std::optional<std::string> RegText(const std::optional<RegValue>& value);
 // REG_DWORD, unsigned.
-std::optional<std::uint32_t> RegDword(const std::optional<platform::RegValue>& value);
+std::optional<std::uint32_t> RegDword(const std::optional<RegValue>& value);
 // The raw bytes of a list of texts (REG_MULTI_SZ) or binary value.
-std::optional<std::vector<std::uint8_t>> RegBytes(const std::optional<platform::RegValue>& value);
+std::optional<std::vector<std::uint8_t>> RegBytes(const std::optional<RegValue>& value);
 
-}  // namespace bw::report
+}  // namespace bw::platform

@@ -1,6 +1,5 @@
-// machine.json: the validating reader and the writer. Every field is optional; a field that is present
-// must have the right type and range, and every error names the file, the JSON path and the reason.
-// Texts that stand for bytes use the Latin-1 mapping: code point N is byte N, for N up to 255.
+// machine.json's schema: what each field holds, read through the bounded JSON reader and written
+// back. Every field is optional; a field that is present must have the right type and range.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/hex.h"
+#include "platform/snapshot/json_reader.h"
 #include "platform/snapshot/snapshot_io.h"
 
 namespace bw::snapshot {
@@ -24,210 +24,17 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+using json_reading::JsonReader;
+using json_reading::Node;
 
 constexpr std::string_view kFormatName = "brindlewox-snapshot";
-constexpr int kFormatVersion = 1;
+// Version 1: a machine as Windows answers, texts as bytes; version 2: a machine that answers in its
+// own terms, texts in UTF-8.
+constexpr int kFormatVersion = 1, kAnswersVersion = 2;
 constexpr std::size_t kIdentifyBytes = 512;
 constexpr unsigned kMaxDrive = 15;
-// A recorded machine holds a few hundred values and keys. The document model costs tens of bytes
-// for each, so this bounds what a hostile file can make the reader hold, whatever its size.
-constexpr std::size_t kMaxJsonValues = std::size_t{1} << 16;
-struct TooManyValues {};
-// A member named twice in one object: the file is malformed (which of the two would count is a guess).
-struct DuplicateKey {
-    std::string path;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Reading
-
-bool IsPlainName(std::string_view key) {
-    if (key.empty() || (key[0] >= '0' && key[0] <= '9')) return false;
-    for (char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-std::string QuotedKey(std::string_view key) {
-    std::string out = "[\"";
-    for (char c : key) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        out.push_back(c);
-    }
-    return out + "\"]";
-}
-
-struct Node {
-    const json& value;
-    std::string path;
-
-    Node Member(std::string_view key, const json& child) const {
-        std::string member = path;
-        if (IsPlainName(key)) {
-            if (!member.empty()) member += '.';
-            member += key;
-        } else {
-            member += QuotedKey(key);
-        }
-        return {child, std::move(member)};
-    }
-    Node Element(std::size_t index, const json& child) const {
-        std::string element = path;
-        element += '[';
-        element += std::to_string(index);
-        element += ']';
-        return {child, std::move(element)};
-    }
-};
-
-class JsonReader {
-public:
-    explicit JsonReader(const std::string& file) : file_(file) {}
-
-    [[noreturn]] void Fail(const Node& node, const std::string& reason) const {
-        throw SnapshotError(file_ + ": " + (node.path.empty() ? std::string("top level") : node.path) + ": " +
-                            reason);
-    }
-
-    void RequireObject(const Node& node, std::initializer_list<std::string_view> allowed) const {
-        if (!node.value.is_object()) Fail(node, std::string("expected an object, found ") + node.value.type_name());
-        for (const auto& [key, child] : node.value.items()) {
-            bool known = false;
-            for (std::string_view name : allowed) known = known || key == name;
-            if (!known) Fail(node.Member(key, child), "unknown field");
-        }
-    }
-
-    // The member, when present. A null member reads exactly as if it were left out: scripts and
-    // other tools write their "none" as null. (Where the format gives null a meaning of its own —
-    // no adapter, no descriptor, a text at offset 0, no size, no IDENTIFY answer — leaving the
-    // member out means the same.)
-    std::optional<Node> Find(const Node& node, std::string_view key) const {
-        const auto it = node.value.find(key);
-        if (it == node.value.end() || it->is_null()) return std::nullopt;
-        return node.Member(key, *it);
-    }
-
-    std::string Bytes(const Node& node) const {
-        if (!node.value.is_string()) Fail(node, std::string("expected a text, found ") + node.value.type_name());
-        return Latin1(node, node.value.get_ref<const std::string&>());
-    }
-
-    // A key name is a byte text too.
-    std::string Latin1(const Node& node, const std::string& utf8) const {
-        std::string out;
-        out.reserve(utf8.size());
-        for (std::size_t i = 0; i < utf8.size();) {
-            const auto b = static_cast<unsigned char>(utf8[i]);
-            if (b < 0x80) {
-                out.push_back(static_cast<char>(b));
-                ++i;
-                continue;
-            }
-            // The JSON parser has already checked the UTF-8; decode the code point for the message.
-            std::uint32_t cp = 0;
-            std::size_t length = 1;
-            if ((b & 0xE0) == 0xC0) {
-                cp = b & 0x1Fu;
-                length = 2;
-            } else if ((b & 0xF0) == 0xE0) {
-                cp = b & 0x0Fu;
-                length = 3;
-            } else {
-                cp = b & 0x07u;
-                length = 4;
-            }
-            for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-            if (cp > 0xFF) {
-                char code[16];
-                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-                Fail(node, std::string("character ") + code +
-                               " stands for no byte (texts hold code points 0 to 255 only)");
-            }
-            out.push_back(static_cast<char>(cp));
-            i += length;
-        }
-        return out;
-    }
-
-    bool Bool(const Node& node) const {
-        if (!node.value.is_boolean()) Fail(node, std::string("expected true or false, found ") + node.value.type_name());
-        return node.value.get<bool>();
-    }
-
-    std::uint64_t Unsigned(const Node& node, std::uint64_t max) const {
-        const auto range = [&] {
-            return "expected an integer from 0 to " + std::to_string(max);
-        };
-        if (node.value.is_number_unsigned()) {
-            const auto v = node.value.get<std::uint64_t>();
-            if (v > max) Fail(node, range() + ", found " + std::to_string(v));
-            return v;
-        }
-        if (node.value.is_number_integer()) Fail(node, range() + ", found " + std::to_string(node.value.get<std::int64_t>()));
-        Fail(node, range() + ", found " + Describe(node.value));
-    }
-
-    std::int64_t Signed(const Node& node, std::int64_t min, std::int64_t max) const {
-        const auto range = [&] {
-            return "expected an integer from " + std::to_string(min) + " to " + std::to_string(max);
-        };
-        if (node.value.is_number_unsigned()) {
-            const auto v = node.value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(max) || (min > 0 && v < static_cast<std::uint64_t>(min)))
-                Fail(node, range() + ", found " + std::to_string(v));
-            return static_cast<std::int64_t>(v);
-        }
-        if (node.value.is_number_integer()) {
-            const auto v = node.value.get<std::int64_t>();
-            if (v < min || v > max) Fail(node, range() + ", found " + std::to_string(v));
-            return v;
-        }
-        Fail(node, range() + ", found " + Describe(node.value));
-    }
-
-    double Number(const Node& node, double max) const {
-        char range[64];
-        std::snprintf(range, sizeof range, "expected a number from 0 to %.0f, found ", max);
-        if (!node.value.is_number()) Fail(node, range + std::string(node.value.type_name()));
-        const auto v = node.value.get<double>();
-        // The figure as the file has it, in its shortest exact form: six digits would show
-        // 1000000.5 as 1e+06, which reads as a figure in range.
-        if (!(v >= 0 && v <= max)) Fail(node, range + node.value.dump());
-        return v;
-    }
-
-    std::vector<std::uint8_t> HexBytes(const Node& node, std::optional<std::size_t> exact_bytes) const {
-        if (!node.value.is_string())
-            Fail(node, std::string("expected a text of hexadecimal digits, found ") + node.value.type_name());
-        const auto& text = node.value.get_ref<const std::string&>();
-        if (text.size() % 2 != 0) Fail(node, "odd number of hexadecimal digits (" + std::to_string(text.size()) + ")");
-        if (exact_bytes && text.size() != *exact_bytes * 2)
-            Fail(node, "expected " + std::to_string(*exact_bytes * 2) + " hexadecimal digits, found " +
-                           std::to_string(text.size()));
-        std::vector<std::uint8_t> out;
-        out.reserve(text.size() / 2);
-        for (std::size_t i = 0; i < text.size(); i += 2) {
-            const int hi = base::HexDigitValue(text[i]);
-            const int lo = base::HexDigitValue(text[i + 1]);
-            if (hi < 0 || lo < 0)
-                Fail(node, "not a hexadecimal digit at position " + std::to_string(hi < 0 ? i : i + 1));
-            out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
-        }
-        return out;
-    }
-
-private:
-    static std::string Describe(const json& value) {
-        if (value.is_number_float()) return "a fractional number";
-        return std::string("a ") + value.type_name();
-    }
-
-    std::string file_;
-};
 
 platform::LocaleFormat ReadLocale(const JsonReader& r, const Node& node) {
     r.RequireObject(node, {"short_date", "decimal", "thousand"});
@@ -280,11 +87,13 @@ OsRecord ReadOs(const JsonReader& r, const Node& node) {
     if (auto n = r.Find(node, "comspec")) os.comspec = r.Bool(*n);
     if (auto n = r.Find(node, "wine")) os.wine = r.Bool(*n);
     if (auto n = r.Find(node, "linux")) {
-        r.RequireObject(*n, {"pretty_name", "machine", "kernel"});
+        r.RequireObject(*n, {"pretty_name", "machine", "kernel", "id", "version_id"});
         platform::LinuxRelease release;
         if (auto m = r.Find(*n, "pretty_name")) release.pretty_name = r.Bytes(*m);
         if (auto m = r.Find(*n, "machine")) release.machine = r.Bytes(*m);
         if (auto m = r.Find(*n, "kernel")) release.kernel = r.Bytes(*m);
+        if (auto m = r.Find(*n, "id")) release.id = r.Bytes(*m);
+        if (auto m = r.Find(*n, "version_id")) release.version_id = r.Bytes(*m);
         os.linux_release = release;
     }
     return os;
@@ -357,22 +166,75 @@ void ReadRegistry(const JsonReader& r, const Node& node, MachineJson& out) {
     }
 }
 
+std::vector<platform::DisplayMode> ReadModes(const JsonReader& r, const Node& n) {
+    if (!n.value.is_array()) r.Fail(n, std::string("expected an array, found ") + n.value.type_name());
+    std::vector<platform::DisplayMode> modes;
+    for (std::size_t i = 0; i < n.value.size(); ++i) {
+        const Node mode = n.Element(i, n.value[i]);
+        if (!mode.value.is_array() || mode.value.size() != 2) r.Fail(mode, "expected [width, height]");
+        platform::DisplayMode m;
+        m.width = static_cast<unsigned>(r.Unsigned(mode.Element(0, mode.value[0]), 0xFFFFFFFFu));
+        m.height = static_cast<unsigned>(r.Unsigned(mode.Element(1, mode.value[1]), 0xFFFFFFFFu));
+        modes.push_back(m);
+    }
+    return modes;
+}
+
 DisplayRecord ReadDisplay(const JsonReader& r, const Node& node) {
     r.RequireObject(node, {"adapter", "modes"});
     DisplayRecord display;
     if (auto n = r.Find(node, "adapter")) display.adapter = r.Bytes(*n);
-    if (auto n = r.Find(node, "modes")) {
+    if (auto n = r.Find(node, "modes")) display.modes = ReadModes(r, *n);
+    return display;
+}
+
+// Version 2's answers; its texts are UTF-8.
+AnswersRecord ReadAnswers(const JsonReader& r, const Node& node) {
+    r.RequireObject(node, {"firmware", "install_time", "video", "disks"});
+    AnswersRecord answers;
+    const auto text = [&](const Node& parent, std::string_view key) -> std::optional<platform::MachineText> {
+        auto n = r.Find(parent, key);
+        if (!n) return std::nullopt;
+        return platform::MachineText{r.Bytes(*n), platform::TextEncoding::Utf8};
+    };
+    if (auto n = r.Find(node, "firmware")) {
+        r.RequireObject(*n, {"vendor", "version", "release_date"});
+        answers.firmware.named = platform::FirmwareIdentity::Named{
+            .vendor = text(*n, "vendor"), .version = text(*n, "version"), .release_date = text(*n, "release_date")};
+    }
+    if (auto n = r.Find(node, "install_time")) answers.install_time = r.Unsigned(*n, std::numeric_limits<std::int64_t>::max());
+    if (auto n = r.Find(node, "video")) {
+        r.RequireObject(*n, {"adapter", "memory_bytes", "modes"});
+        platform::VideoAdapter video;
+        if (auto name = text(*n, "adapter")) video.name = std::move(*name);
+        if (auto m = r.Find(*n, "memory_bytes")) video.memory_bytes = r.Unsigned(*m, std::numeric_limits<std::uint64_t>::max());
+        if (auto m = r.Find(*n, "modes")) video.modes = ReadModes(r, *m);
+        answers.video = std::move(video);
+    }
+    if (auto n = r.Find(node, "disks")) {
         if (!n->value.is_array()) r.Fail(*n, std::string("expected an array, found ") + n->value.type_name());
         for (std::size_t i = 0; i < n->value.size(); ++i) {
-            const Node mode = n->Element(i, n->value[i]);
-            if (!mode.value.is_array() || mode.value.size() != 2) r.Fail(mode, "expected [width, height]");
-            platform::DisplayMode m;
-            m.width = static_cast<unsigned>(r.Unsigned(mode.Element(0, mode.value[0]), 0xFFFFFFFFu));
-            m.height = static_cast<unsigned>(r.Unsigned(mode.Element(1, mode.value[1]), 0xFFFFFFFFu));
-            display.modes.push_back(m);
+            const Node entry = n->Element(i, n->value[i]);
+            r.RequireObject(entry, {"drive", "device", "vendor", "model", "revision", "firmware", "serial", "size", "buffer"});
+            platform::DiskAnswer disk;
+            const auto drive = r.Find(entry, "drive");
+            if (!drive) r.Fail(entry, "missing field \"drive\"");
+            disk.drive = static_cast<unsigned>(r.Unsigned(*drive, kMaxDrive));
+            for (const platform::DiskAnswer& earlier : answers.disks)
+                if (earlier.drive == disk.drive) r.Fail(entry, "drive " + std::to_string(disk.drive) + " is listed twice");
+            if (auto m = r.Find(entry, "device")) disk.device = r.Bytes(*m);
+            disk.vendor = text(entry, "vendor");
+            if (auto model = text(entry, "model")) disk.model = std::move(*model);
+            disk.revision = text(entry, "revision");
+            disk.firmware = text(entry, "firmware");
+            disk.serial = text(entry, "serial");
+            if (auto m = r.Find(entry, "size"))
+                disk.size_bytes = r.Signed(*m, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+            if (auto m = r.Find(entry, "buffer")) disk.buffer_bytes = r.Unsigned(*m, std::numeric_limits<std::uint64_t>::max());
+            answers.disks.push_back(std::move(disk));
         }
     }
-    return display;
+    return answers;
 }
 
 MemoryRecord ReadMemory(const JsonReader& r, const Node& node) {
@@ -423,7 +285,7 @@ platform::ProcessorTopology ReadProcessorTopology(const JsonReader& r, const Nod
 }
 
 DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
-    r.RequireObject(node, {"drive", "descriptor", "size", "identify", "device"});
+    r.RequireObject(node, {"drive", "descriptor", "size", "identify"});
     DiskRecord disk;
     const auto drive = r.Find(node, "drive");
     if (!drive) r.Fail(node, "missing field \"drive\"");
@@ -441,7 +303,6 @@ DiskRecord ReadDisk(const JsonReader& r, const Node& node) {
     if (auto n = r.Find(node, "size"))
         disk.size = r.Signed(*n, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
     if (auto n = r.Find(node, "identify")) disk.identify = r.HexBytes(*n, kIdentifyBytes);
-    if (auto n = r.Find(node, "device")) disk.device = r.Bytes(*n);
     return disk;
 }
 
@@ -482,11 +343,7 @@ std::string Utf8OfBytes(std::string_view bytes) {
     return out;
 }
 
-ordered_json Text(std::string_view bytes) { return Utf8OfBytes(bytes); }
-
-ordered_json NullableText(const std::optional<std::string>& bytes) {
-    return bytes ? Text(*bytes) : ordered_json(nullptr);
-}
+ordered_json BytesText(std::string_view bytes) { return Utf8OfBytes(bytes); }
 
 std::string HexOf(const std::vector<std::uint8_t>& bytes) {
     std::string out;
@@ -503,7 +360,7 @@ ordered_json RegValueJson(const platform::RegValue& value, const std::string& wh
         if (t.type == platform::RegType::MultiSz || t.type == platform::RegType::Binary) {
             out["hex"] = HexOf(value.data);
         } else if (t.text) {
-            out["data"] = Text(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+            out["data"] = BytesText(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
         } else {
             if (value.data.size() != 4) throw SnapshotError(where + ": REG_DWORD value is not 4 bytes long");
             std::uint32_t dword = 0;
@@ -520,126 +377,38 @@ std::string RomAddress(std::uint32_t address) {
     return base::HexDigits(address, 5);
 }
 
-// nlohmann's text leads with its error code and, for a syntax error, the position ("[json.exception.
-// parse_error.101] parse error at line 1, column 10: syntax error while parsing value - invalid
-// string: missing closing quote; last read: '"AB'"). The position is given apart; the reason stays
-// whole.
-// Where the parser stands, as a JSON path, and the member names each open object has had so far.
-class ParsePosition {
-public:
-    // One parse event; throws DuplicateKey on a member named twice.
-    void Event(json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                CountElement();
-                frames_.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                if (frames_.empty()) break;
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second) throw DuplicateKey{Path()};
-                break;
-            }
-            case json::parse_event_t::value:
-                CountElement();
-                break;
-        }
-    }
-
-private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;      // object: the member being read
-        std::size_t index;    // array: the elements begun so far
-    };
-
-    void CountElement() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
-    }
-
-    std::string Path() const {
-        std::string path;
-        for (const Frame& f : frames_) {
-            if (f.object) {
-                if (IsPlainName(f.key)) path += (path.empty() ? "" : ".") + f.key;
-                else path += QuotedKey(f.key);
-            } else {
-                path += "[" + std::to_string(f.index - 1) + "]";
-            }
-        }
-        return path;
-    }
-
-    std::vector<Frame> frames_;
-};
-
-std::string JsonReason(const json::exception& e) {
-    std::string_view what = e.what();
-    if (what.starts_with("[json.exception.")) {
-        if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-    }
-    if (what.starts_with("parse error")) {
-        if (const auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    }
-    // The parser quotes the token it stopped in, which may be any length of the file: a message
-    // (kept in logs) shows only its first bytes, control bytes as '?'.
-    constexpr std::string_view kQuote = "; last read: '";
-    constexpr std::size_t kQuotedBytes = 8;
-    const auto quote = what.find(kQuote);
-    if (quote == std::string_view::npos) return std::string(what);
-    std::string_view token = what.substr(quote + kQuote.size());
-    if (token.ends_with('\'')) token.remove_suffix(1);
-    std::string out(what.substr(0, quote + kQuote.size()));
-    for (const char c : token.substr(0, kQuotedBytes)) out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-    return out + (token.size() > kQuotedBytes ? "...'" : "'");
-}
-
 }  // namespace
 
 MachineJson ParseMachineJson(std::string_view text, const std::string& file_label) {
-    json document;
-    try {
-        std::size_t values = 0;
-        ParsePosition position;
-        const auto count = [&values, &position](int, json::parse_event_t event, json& parsed) {
-            if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
-                ++values > kMaxJsonValues)
-                throw TooManyValues{};
-            position.Event(event, parsed);
-            return true;
-        };
-        document = json::parse(text.begin(), text.end(), count);
-    } catch (const DuplicateKey& d) {
-        throw SnapshotError(file_label + ": " + d.path + ": the member is named twice in one object");
-    } catch (const TooManyValues&) {
-        throw SnapshotError(file_label + ": more than " + std::to_string(kMaxJsonValues) +
-                            " values and keys, far more than any machine holds");
-    } catch (const json::parse_error& e) {
-        throw SnapshotError(file_label + ": not valid JSON at byte " + std::to_string(e.byte) + ": " +
-                            JsonReason(e));
-    } catch (const json::exception& e) {  // e.g. a number too large for any number type
-        throw SnapshotError(file_label + ": not valid JSON: " + JsonReason(e));
-    }
-
-    const JsonReader r(file_label);
+    const json document = json_reading::ParseBounded(text, file_label);
     const Node root{document, ""};
-    r.RequireObject(root, {"format", "version", "computer_name", "user_lcid", "locale", "os", "registry",
-                           "display", "memory", "processors", "processor_topology", "disks", "rom"});
     MachineJson out;
-    if (auto n = r.Find(root, "format"); n && r.Bytes(*n) != kFormatName)
-        r.Fail(*n, "expected \"" + std::string(kFormatName) + "\"");
-    if (auto n = r.Find(root, "version")) {
-        const auto version = r.Unsigned(*n, std::numeric_limits<std::uint32_t>::max());
-        if (version != kFormatVersion)
-            r.Fail(*n, "snapshot version " + std::to_string(version) + " is not supported (this program reads version " +
-                           std::to_string(kFormatVersion) + ")");
+    {
+        const JsonReader first(file_label);
+        first.RequireObject(root, {"format", "version", "computer_name", "user_lcid", "locale", "os", "registry",
+                                   "display", "memory", "processors", "processor_topology", "disks", "rom", "answers"});
+        if (auto n = first.Find(root, "format"); n && first.Bytes(*n) != kFormatName)
+            first.Fail(*n, "expected \"" + std::string(kFormatName) + "\"");
+        if (auto n = first.Find(root, "version")) {
+            const auto version = first.Unsigned(*n, std::numeric_limits<std::uint32_t>::max());
+            if (version != kFormatVersion && version != kAnswersVersion)
+                first.Fail(*n, "snapshot version " + std::to_string(version) +
+                                   " is not supported (this program reads versions 1 and 2)");
+            out.version = static_cast<int>(version);
+        }
+        // Each version holds what its machines answer: the Windows way, or their own.
+        static constexpr std::string_view kWindowsWay[] = {"registry", "display", "rom", "disks"};
+        static constexpr std::string_view kOwnTerms[] = {"answers"};
+        const std::span<const std::string_view> foreign =
+            out.version == kAnswersVersion ? std::span<const std::string_view>(kWindowsWay) : std::span<const std::string_view>(kOwnTerms);
+        for (std::string_view key : foreign)
+            if (auto n = first.Find(root, key))
+                first.Fail(*n, "a snapshot of version " + std::to_string(out.version) + " holds no " + std::string(key));
+    }
+    const JsonReader r(file_label, out.version == kAnswersVersion);
+    if (out.version == kAnswersVersion) {
+        const auto n = r.Find(root, "answers");
+        out.answers = n ? ReadAnswers(r, *n) : AnswersRecord{};
     }
     if (auto n = r.Find(root, "computer_name")) out.computer_name = r.Bytes(*n);
     if (auto n = r.Find(root, "user_lcid")) out.user_lcid = static_cast<std::uint32_t>(r.Unsigned(*n, 0xFFFFFFFFu));
@@ -669,9 +438,17 @@ MachineJson ParseMachineJson(std::string_view text, const std::string& file_labe
 }
 
 std::string MachineJsonText(const MachineJson& m) {
+    // Version 2 writes its texts in the UTF-8 they are in; version 1 each byte as its code point.
+    const bool utf8 = m.answers.has_value();
+    const auto Text = [utf8](std::string_view bytes) {
+        return utf8 ? ordered_json(platform::Utf8ToAnsi(bytes, platform::AnsiCodePage::Utf8)) : BytesText(bytes);
+    };
+    const auto NullableText = [&Text](const std::optional<std::string>& bytes) {
+        return bytes ? Text(*bytes) : ordered_json(nullptr);
+    };
     ordered_json root = ordered_json::object();
     root["format"] = kFormatName;
-    root["version"] = kFormatVersion;
+    root["version"] = utf8 ? kAnswersVersion : kFormatVersion;
     if (m.computer_name) root["computer_name"] = Text(*m.computer_name);
     if (m.user_lcid) root["user_lcid"] = *m.user_lcid;
     if (m.locale) {
@@ -697,13 +474,19 @@ std::string MachineJsonText(const MachineJson& m) {
             for (const auto& [index, value] : m.os->metrics) metrics[std::to_string(index)] = value;
             os["metrics"] = metrics;
         }
-        os["ver_output"] = NullableText(m.os->ver_output);
-        os["comspec"] = m.os->comspec;
-        os["wine"] = m.os->wine;
+        if (!utf8) {  // the command interpreter and Wine are Windows's
+            os["ver_output"] = NullableText(m.os->ver_output);
+            os["comspec"] = m.os->comspec;
+            os["wine"] = m.os->wine;
+        }
         if (const auto& l = m.os->linux_release) {
             os["linux"] = {{"pretty_name", Text(l->pretty_name)},
                            {"machine", Text(l->machine)},
                            {"kernel", Text(l->kernel)}};
+            if (utf8) {
+                os["linux"]["id"] = Text(l->id);
+                os["linux"]["version_id"] = Text(l->version_id);
+            }
         }
         root["os"] = os;
     }
@@ -721,6 +504,42 @@ std::string MachineJsonText(const MachineJson& m) {
         ordered_json modes = ordered_json::array();
         for (const auto& mode : m.display->modes) modes.push_back({mode.width, mode.height});
         root["display"] = {{"adapter", NullableText(m.display->adapter)}, {"modes", modes}};
+    }
+    if (const auto& a = m.answers) {
+        ordered_json answers = ordered_json::object();
+        const auto machine_text = [&Text](const std::optional<platform::MachineText>& t) {
+            return t ? Text(t->bytes) : ordered_json(nullptr);
+        };
+        if (const auto& named = a->firmware.named) {
+            answers["firmware"] = {{"vendor", machine_text(named->vendor)},
+                                   {"version", machine_text(named->version)},
+                                   {"release_date", machine_text(named->release_date)}};
+        }
+        answers["install_time"] = a->install_time ? ordered_json(*a->install_time) : ordered_json(nullptr);
+        if (const auto& v = a->video) {
+            ordered_json modes = ordered_json::array();
+            for (const auto& mode : v->modes) modes.push_back({mode.width, mode.height});
+            answers["video"] = {{"adapter", Text(v->name.bytes)},
+                                {"memory_bytes", v->memory_bytes ? ordered_json(*v->memory_bytes) : ordered_json(nullptr)},
+                                {"modes", modes}};
+        } else {
+            answers["video"] = nullptr;
+        }
+        ordered_json disks = ordered_json::array();
+        for (const platform::DiskAnswer& d : a->disks) {
+            if (d.drive > kMaxDrive) throw SnapshotError("drive " + std::to_string(d.drive) + " is beyond drive 15");
+            disks.push_back({{"drive", d.drive},
+                             {"device", Text(d.device)},
+                             {"vendor", machine_text(d.vendor)},
+                             {"model", Text(d.model.bytes)},
+                             {"revision", machine_text(d.revision)},
+                             {"firmware", machine_text(d.firmware)},
+                             {"serial", machine_text(d.serial)},
+                             {"size", d.size_bytes},
+                             {"buffer", d.buffer_bytes}});
+        }
+        answers["disks"] = disks;
+        root["answers"] = answers;
     }
     if (m.memory) root["memory"] = {{"total_physical", m.memory->total_physical}, {"extended", m.memory->extended}};
     if (m.processors) root["processors"] = {{"count", m.processors->count}, {"clock_mhz", m.processors->clock_mhz}};
@@ -748,7 +567,6 @@ std::string MachineJsonText(const MachineJson& m) {
                 throw SnapshotError("drive " + std::to_string(d.drive) + ": IDENTIFY answer is not " +
                                     std::to_string(kIdentifyBytes) + " bytes long");
             disk["identify"] = d.identify ? ordered_json(HexOf(*d.identify)) : ordered_json(nullptr);
-            if (d.device) disk["device"] = Text(*d.device);
             disks.push_back(disk);
         }
         root["disks"] = disks;
@@ -757,7 +575,7 @@ std::string MachineJsonText(const MachineJson& m) {
         ordered_json rom = ordered_json::object();
         for (const auto& [address, bytes] : m.rom) {
             if (address > 0xFFFFF) throw SnapshotError("ROM address " + std::to_string(address) + " is beyond 1 MB");
-            rom[RomAddress(address)] = Text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            rom[RomAddress(address)] = BytesText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }
         root["rom"] = rom;
     }

@@ -1,0 +1,62 @@
+// The privacy filter over a machine that answers in its own terms: every typed serial reads "--",
+// the host name is masked in the texts beside it and the install time keeps only its day, in the
+// answers and in a recording of them.
+#include <gtest/gtest.h>
+
+#include "platform/snapshot/snapshot_io.h"
+#include "privacy/private_platform.h"
+#include "record/record.h"
+
+namespace bw::privacy {
+namespace {
+
+using platform::MachineText;
+using platform::TextEncoding;
+
+MachineText Utf8(std::string bytes) { return {std::move(bytes), TextEncoding::Utf8}; }
+
+snapshot::Machine LinuxMachine() {
+    snapshot::Machine m;
+    m.json.version = 2;
+    m.json.computer_name = "devbox";
+    m.json.os = snapshot::OsRecord{};
+    m.json.os->linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0-devbox", "debian", "12"};
+    m.json.answers = snapshot::AnswersRecord{};
+    m.json.answers->install_time = 1707350400 + 3723;  // 8 February 2024, 01:02:03 UTC
+    m.json.answers->firmware.named = platform::FirmwareIdentity::Named{
+        .vendor = Utf8("Acme"), .version = Utf8("devbox 1.2"), .release_date = std::nullopt};
+    m.json.answers->video = platform::VideoAdapter{.name = Utf8("GPU of devbox"), .memory_bytes = 1u << 30, .modes = {}};
+    m.json.answers->disks = {
+        {.drive = 0, .device = "nvme0n1", .vendor = std::nullopt, .model = Utf8("SSD 1"), .revision = Utf8("3B2Q"),
+         .firmware = std::nullopt, .serial = Utf8("S4EVNX0R123456"), .size_bytes = 512'110'190'592, .buffer_bytes = 0},
+        {.drive = 1, .device = "sda", .vendor = Utf8("ATA"), .model = Utf8("devbox disk"), .revision = std::nullopt,
+         .firmware = std::nullopt, .serial = std::nullopt, .size_bytes = 1, .buffer_bytes = 0},
+    };
+    return m;
+}
+
+TEST(PrivateAnswers, TypedSerialsAndTheHostNameAreMasked) {
+    const snapshot::Machine machine = LinuxMachine();
+    auto holder = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(machine));
+    platform::MachineAnswers& answers = holder->Get().answers;
+    const auto disks = answers.Disks();
+    ASSERT_TRUE(disks && disks->size() == 2);
+    EXPECT_EQ((*disks)[0].serial, Utf8("--"));
+    EXPECT_FALSE((*disks)[1].serial);  // none stays none
+    EXPECT_EQ((*disks)[1].model.bytes, "-- disk");
+    EXPECT_EQ((*disks)[0].revision, Utf8("3B2Q"));
+    EXPECT_EQ(answers.Firmware().named->version, Utf8("-- 1.2"));
+    EXPECT_EQ(answers.Video()->name.bytes, "GPU of --");
+    EXPECT_EQ(answers.InstallTime(), 1707350400u);  // the day, not the second
+
+    // What a recording through the filter keeps.
+    const snapshot::Machine recorded = record::RecordMachine(holder->Get());
+    ASSERT_TRUE(recorded.json.answers);
+    EXPECT_EQ(recorded.json.answers->disks, *disks);
+    const std::string text = snapshot::MachineJsonText(recorded.json);
+    EXPECT_EQ(text.find("S4EVNX0R123456"), std::string::npos) << text;
+    EXPECT_EQ(text.find("devbox"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace bw::privacy
