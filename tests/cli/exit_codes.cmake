@@ -41,10 +41,28 @@ foreach(line IN LISTS help_lines)
     message(FATAL_ERROR "--help: a line of ${width} columns: ${line}")
   endif()
 endforeach()
+# The synopsis names every option, -z with its short form; the list under it describes each, "--" too.
+string(FIND "${help}" "\nPrints " synopsis_end)
+string(SUBSTRING "${help}" 0 ${synopsis_end} synopsis)
+foreach(item "--lang en|ru" "--snapshot DIR" "--save-snapshot DIR" "--raw" "--copy" "-z|--private" "--smbios-list"
+             "--cpu[=N]" "--json" "--help" "--version")
+  string(FIND "${synopsis}" "[${item}]" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--help: the synopsis lacks [${item}]:\n${synopsis}")
+  endif()
+endforeach()
+foreach(entry "--lang en|ru" "--snapshot DIR" "--save-snapshot DIR" "--raw" "--copy" "-z, --private" "--smbios-list"
+              "--cpu" "--cpu=N" "--json" "-h, --help" "--version" "--")
+  string(FIND "${help}" "\n  ${entry} " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--help describes no '${entry}':\n${help}")
+  endif()
+endforeach()
 # "--" ends the options: what follows is an argument, which the tool takes none of.
 expect(0 "^$" --version --)
 expect(2 "unexpected argument '--raw'" -- --raw)
 expect(2 "unexpected argument '-z'" --version -- -z)
+expect(2 "unexpected argument '--'" --version -- --)
 expect(2 "unknown option '--bogus'" --bogus)
 expect(2 "unexpected argument 'extra'" extra)
 expect(2 "--lang takes en or ru, not 'de'" --lang de)
@@ -76,6 +94,17 @@ foreach(other --raw --copy --smbios-list --cpu --cpu=0)
   expect(2 "--json and ${named} cannot be given together" ${other} --json)
 endforeach()
 expect(2 "option --json takes no value" --json=yes)
+# Each refusal says why; of three that print in place of the report, the first two are named.
+foreach(case "--raw|--raw writes the report's clipboard bytes, --json the facts"
+             "--copy|the clipboard takes the report, not its facts"
+             "--cpu|each prints in place of the report")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 other)
+  list(GET case 1 why)
+  expect(2 "^brindlewox: --json and ${other} cannot be given together: ${why} \\(see --help\\)\r?\n$" ${other} --json)
+endforeach()
+expect(2 "^brindlewox: --cpu and --smbios-list cannot be given together: each prints in place of the report"
+       --smbios-list --cpu --json)
 # The file is named with the platform's separator (a backslash on Windows).
 expect(1 "bad[/\\\\]machine.json: user_lcid: expected an integer" --snapshot "${WORK}/bad")
 
@@ -90,6 +119,24 @@ file(READ "${WORK}/listing" listing HEX)
 string(REGEX REPLACE "0d0a" "" bare "${listing}")
 if(NOT rc EQUAL 0 OR NOT listing MATCHES "0d0a" OR bare MATCHES "^(..)*0a")
   message(FATAL_ERROR "--cpu --raw (exit ${rc}): a line break other than CR LF: ${listing}")
+endif()
+# A listing reads the machine's bytes in the report's code page, as the report does: the brand
+# text's byte C0 is a Cyrillic A in Russian, an A with a grave accent in English (the Linux tool's
+# terminal text is UTF-8).
+if(POSIX_TOOL)
+  file(MAKE_DIRECTORY "${WORK}/brand")
+  file(WRITE "${WORK}/brand/cpuid.txt" "CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n"
+             "CPUID 80000000: 80000004-00000000-00000000-00000000\nCPUID 80000002: 434241C0-00000000-00000000-00000000\n")
+  foreach(case "ru|А" "en|À")
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 lang)
+    list(GET case 1 letter)
+    execute_process(COMMAND "${TOOL}" --cpu --lang ${lang} --snapshot "${WORK}/brand" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+    string(FIND "${out}" "  Name: ${letter}ABC (brand text)\n" at)
+    if(NOT rc EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "--cpu --lang ${lang} (exit ${rc}): the brand text not in the report's code page:\n${out}")
+    endif()
+  endforeach()
 endif()
 
 # A key holding a terminal's control sequence is shown escaped in the message, never sent raw.

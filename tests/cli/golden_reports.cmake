@@ -36,6 +36,23 @@ foreach(name IN LISTS machines)
     endif()
   endforeach()
 endforeach()
+# A snapshot saved while a listing prints holds the whole machine, not only what the listing reads:
+# it composes the kept report.
+foreach(listing --cpu --smbios-list)
+  set(saved "${WORK}/saved${listing}")
+  execute_process(COMMAND ${RUNNER} "${TOOL}" --snapshot "${WORK}/desktop" ${listing} --save-snapshot "${saved}"
+                  INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_FILE "${WORK}/listing.txt" ERROR_FILE "${WORK}/stderr.txt")
+  if(rc EQUAL 0)
+    execute_process(COMMAND ${RUNNER} "${TOOL}" --snapshot "${saved}" --raw --lang en
+                    INPUT_FILE /dev/null RESULT_VARIABLE rc OUTPUT_FILE "${saved}.txt" ERROR_FILE "${WORK}/stderr.txt")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${saved}.txt" "${GOLDEN}/desktop/report-en.txt"
+                  RESULT_VARIABLE same)
+  if(NOT rc EQUAL 0 OR NOT same EQUAL 0)
+    file(READ "${WORK}/stderr.txt" err)
+    string(APPEND failures "desktop saved with ${listing}: exit ${rc}, differs from report-en.txt (see ${saved}.txt): ${err}\n")
+  endif()
+endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

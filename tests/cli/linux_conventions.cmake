@@ -48,6 +48,15 @@ foreach(shown IN LISTS cases)
     message(FATAL_ERROR "LC_ALL|LC_MESSAGES|LANG ${shown}: not the ${want} report:\n${out}")
   endif()
 endforeach()
+# --help states the rule the cases hold: the variables in the order read, any ru locale, a bare one too.
+execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE help)
+string(REGEX REPLACE "\n +" " " help "${help}")  # the rule's lines joined
+foreach(words "the first of LC_ALL, LC_MESSAGES and LANG" "any ru: ru_RU, ru_UA" "bare ru")
+  string(FIND "${help}" "${words}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--help does not say '${words}':\n${help}")
+  endif()
+endforeach()
 
 # --copy through a stand-in clipboard program that keeps what it is given.
 file(WRITE "${WORK}/bin/xclip" "#!/bin/sh\ncat > \"${WORK}/clipboard\"\n")
