@@ -193,7 +193,7 @@ TEST(RenderJson, TextsFromTheirCodePageAndThePathFromTheCommandLines) {
     // A UTF-8 text stays as the system gave it, whatever the code page of the single-byte ones.
     f.computer_name = Utf8("\xD0\xBF\xD0\xBA");
     f.os.linux_system = LinuxSystemFacts{.pretty_name = Utf8("\xD0\x90\xD0\xBB\xD1\x8C\xD1\x82 12"), .bits = 64,
-                                         .kernel = Utf8("6.1.0"), .id = Utf8("astra"), .version_id = {},
+                                         .kernel = Utf8("6.1.0"), .id = Utf8("astra"), .version_id = Utf8(""),
                                          .machine = Utf8("x86_64")};
     for (const AnsiCodePage texts : {AnsiCodePage::Windows1251, AnsiCodePage::Windows1252}) {
         const nlohmann::json live = Parsed(f, {.program_version = "1", .snapshot = std::nullopt,
