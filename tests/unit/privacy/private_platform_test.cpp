@@ -28,5 +28,23 @@ TEST(PrivatePlatform, TheInstallDateKeepsOnlyItsDay) {
     EXPECT_EQ(kept, kSeconds - kSeconds % 86400);
 }
 
+// The disk's IDENTIFY data goes through the same host names as every text: a model text naming
+// the machine keeps its place with the name masked.
+TEST(PrivatePlatform, TheDiskModelTextLosesTheHostName) {
+    snapshot::Machine m;
+    m.json.computer_name = "VMHOST1";
+    std::vector<std::uint8_t> identify(512, 0);
+    const std::string model = "vmhost1 Virtual Disk";
+    for (std::size_t i = 0; i < 40; ++i) identify[2 * 27 + (i ^ 1)] = static_cast<std::uint8_t>(i < model.size() ? model[i] : ' ');
+    m.json.disks = std::vector<snapshot::DiskRecord>{{.drive = 0, .descriptor = {}, .size = 1 << 30, .identify = identify}};
+    auto filtered = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(m));
+    const snapshot::Machine saved = record::RecordMachine(filtered->Get());
+    ASSERT_TRUE(saved.json.disks && saved.json.disks->size() == 1u && (*saved.json.disks)[0].identify);
+    const auto& kept = *(*saved.json.disks)[0].identify;
+    std::string shown;  // ATA order: the first character of each pair in the high byte
+    for (std::size_t i = 0; i < 40; ++i) shown.push_back(static_cast<char>(kept[2 * 27 + (i ^ 1)]));
+    EXPECT_EQ(shown, "-- Virtual Disk" + std::string(25, ' '));
+}
+
 }  // namespace
 }  // namespace bw::privacy

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "unit/support/as_ordinary_user.h"
 #endif
@@ -251,31 +252,38 @@ TEST_F(SnapshotFiles, SaveNeverWritesThroughAPlantedLink) {
     EXPECT_EQ(ReadSnapshot((dir_ / "snap").string()).json.computer_name, "NEW");
 }
 
-// A disk that fills part way through: the file-size limit stops the larger file's write.
+// A disk that fills part way through: the file-size limit stops the larger file's write, whether
+// the save exchanges folders or (with a file of the user's beside) goes file by file.
 TEST_F(SnapshotFiles, SaveThatRunsOutOfSpaceLeavesTheFolderAsItWas) {
-    Put(dir_ / "machine.json", "{\"computer_name\": \"OLD\"}");
-    Put(dir_ / "cpuid.txt", "old dump");
-    const auto before = Listing();
-    Machine m = SmallMachine();
-    m.smbios_bin = std::vector<std::uint8_t>(64 * 1024, 0);
+    for (const bool in_place : {false, true}) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Put(dir_ / "machine.json", "{\"computer_name\": \"OLD\"}");
+        Put(dir_ / "cpuid.txt", "old dump");
+        if (in_place) Put(dir_ / "notes.txt", "mine");
+        const auto before = Listing();
+        Machine m = SmallMachine();
+        m.smbios_bin = std::vector<std::uint8_t>(64 * 1024, 0);
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        WriteSnapshot(m, dir_.string());
-    } catch (const SnapshotError& e) {
-        message = e.what();
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 16 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::string message;
+        try {
+            WriteSnapshot(m, dir_.string());
+        } catch (const SnapshotError& e) {
+            message = e.what();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        const std::string why = (dir_ / "smbios.bin").string() + ": cannot be written: File too large";
+        if (in_place) EXPECT_EQ(message.rfind(why, 0), 0u) << message;
+        else EXPECT_EQ(message, why + " (the snapshot directory is left as it was)");
+        EXPECT_EQ(Listing(), before) << (in_place ? "saved in place" : "exchanged");  // no half-written temporary file
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(message, (dir_ / "smbios.bin").string() +
-                           ": cannot be written: File too large (the snapshot directory is left as it was)");
-    EXPECT_EQ(Listing(), before);
 }
 
 // A link as another user leaves it: theirs, not the saver's.
@@ -515,6 +523,11 @@ uid_t OwnerOf(const fs::path& p) {
     return ::lstat(p.c_str(), &info) == 0 ? info.st_uid : 01;
 }
 
+gid_t GroupOf(const fs::path& p) {
+    struct stat info {};
+    return ::lstat(p.c_str(), &info) == 0 ? info.st_gid : 01;
+}
+
 // The hidden folders beside the snapshot folder that saves make.
 std::vector<fs::path> FreshFolders(const fs::path& parent) {
     std::vector<fs::path> out;
@@ -531,6 +544,7 @@ TEST_F(SnapshotFiles, LinksOnTheSavePath) {
         mode_t folder_mode;  // of the folder the link stands in
         bool others_link;
         bool followed;
+        gid_t group = 0;  // of the folder the link stands in
     };
     const Case cases[] = {
         {"root's own, in a folder only root writes", 0755, false, true},
@@ -538,12 +552,15 @@ TEST_F(SnapshotFiles, LinksOnTheSavePath) {
         {"root's own, in a folder anyone writes", 0777, false, false},
         {"root's own, in a sticky folder anyone writes", 01777, false, true},
         {"another user's, in a sticky folder anyone writes", 01777, true, false},
+        {"root's own, in a folder root's group writes", 0775, false, true, 0},
+        {"root's own, in a folder another group writes", 0775, false, false, testing::AsOrdinaryUser::kNobody},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir_ / "real");
         fs::remove_all(dir_ / "links");
         fs::create_directories(dir_ / "real");
         fs::create_directories(dir_ / "links");
+        ASSERT_EQ(::chown((dir_ / "links").c_str(), 0, c.group), 0);
         ::chmod((dir_ / "links").c_str(), c.folder_mode);
         if (c.others_link) OthersLink(dir_ / "real", dir_ / "links/to");
         else fs::create_directory_symlink(dir_ / "real", dir_ / "links/to");
@@ -660,13 +677,111 @@ TEST_F(SnapshotFiles, TwoSavesOfOneFolderNeverMixTheirFiles) {
     EXPECT_EQ(FreshFolders(dir_), std::vector<fs::path>{});
 }
 
+// Only what stands as a save leaves it is taken for a leftover: the saver's, owner-only (or, for a
+// folder beside, with the snapshot folder's mode), holding only snapshot files of that mode.
+TEST_F(SnapshotFiles, ALeftoverUnlikeWhatASaveLeavesIsLeft) {
+    const fs::path snap = dir_ / "snap";
+    const struct {
+        const char* what;
+        std::string entry;  // relative to the test folder
+        mode_t mode;
+        const char* file_mode_of;  // the file inside a folder, or nullptr
+        mode_t file_mode;
+        bool in_place;  // the snapshot folder holds a file of the user's: saved file by file
+    } cases[] = {
+        {"a file aside, readable by all", "snap/.machine.json.1.old", 0644, nullptr, 0, true},
+        {"a folder beside, open to the group", ".snap.1.new", 0750, "machine.json", 0600, false},
+        {"a folder beside, its file readable by all", ".snap.1.new", 0700, "machine.json", 0644, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_);
+        WriteSnapshot(SmallMachine(), snap.string());
+        ::chmod(snap.c_str(), 0700);
+        if (c.in_place) Put(snap / "notes.txt", "mine");
+        const fs::path left = dir_ / c.entry;
+        if (c.file_mode_of != nullptr) {
+            fs::create_directories(left);
+            Put(left / c.file_mode_of, "{}");
+            ::chmod((left / c.file_mode_of).c_str(), c.file_mode);
+        } else {
+            Put(left, "{}");
+        }
+        ::chmod(left.c_str(), c.mode);
+        const std::string note = WriteSnapshot(SmallMachine(), snap.string());
+        EXPECT_NE(note.find(left.string() + ": left as it is: it may not be a leftover of this program's"), std::string::npos)
+            << c.what << ": " << note;
+        EXPECT_TRUE(fs::exists(left)) << c.what;
+    }
+}
+
+// An exchange the folder's file system or place refuses falls back to the save file by file, named
+// in the note; any other failure fails the save and changes nothing.
+TEST_F(SnapshotFiles, AnExchangeRefusedIsSavedFileByFile) {
+    const fs::path snap = dir_ / "snap";
+    const struct {
+        int error;
+        std::string why;  // "" when the save fails
+    } cases[] = {
+        {EINVAL, "the file system cannot exchange two folders in one step"},
+        {ENOSYS, "the file system cannot exchange two folders in one step"},
+        {ENOTSUP, "the file system cannot exchange two folders in one step"},
+        {EXDEV, "the folder is a mount point"},
+        {EBUSY, "the folder is a mount point"},
+        {EPERM, "the folder cannot be exchanged here: Operation not permitted"},
+        {EACCES, "the folder cannot be exchanged here: Permission denied"},
+        {EIO, ""},
+    };
+    SaveOptions options;
+    int answer = 0;
+    options.system_call = [&](std::string_view call, std::string_view) { return call == "exchange" ? answer : 0; };
+    for (const auto& c : cases) {
+        Machine old = SmallMachine();
+        old.json.computer_name = "OLD";
+        answer = 0;
+        WriteSnapshot(old, snap.string());
+        answer = c.error;
+        std::string note;
+        const std::string error = ErrorOf([&] { note = WriteSnapshot(SmallMachine(), snap.string(), options); });
+        if (c.why.empty()) {
+            EXPECT_EQ(error, snap.string() + ": cannot put the new files in place: " + std::strerror(c.error) +
+                                 " (the snapshot directory is left as it was)");
+            EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "OLD");
+        } else {
+            EXPECT_EQ(error, "") << c.why;
+            EXPECT_EQ(note, snap.string() + ": saved file by file (" + c.why +
+                                "), so a save cut short could leave the folder part old, part new");
+            EXPECT_EQ(ReadSnapshot(snap.string()).json.computer_name, "NEW") << c.why;
+        }
+        EXPECT_EQ(FreshFolders(dir_), std::vector<fs::path>{}) << c.error;
+    }
+}
+
+// A relative path is walked from the working folder, ".." undoing the folder before it.
+TEST_F(SnapshotFiles, ARelativePathIsWalkedFromTheWorkingFolder) {
+    fs::create_directories(dir_ / "x" / "y");
+    const fs::path was = fs::current_path();
+    fs::current_path(dir_ / "x");
+    const struct {
+        const char* path;
+        const char* lands;  // relative to the test folder
+    } cases[] = {
+        {"y/../snap", "x/snap"},
+        {"../snap", "snap"},
+        {"y/../../y2/./snap/", "y2/snap"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), c.path); }), "") << c.path;
+    fs::current_path(was);
+    for (const auto& c : cases) EXPECT_EQ(ReadSnapshot((dir_ / c.lands).string()).json.computer_name, "NEW") << c.path;
+    EXPECT_TRUE(fs::is_empty(dir_ / "x" / "y"));
+}
+
 // Root through sudo saves a snapshot its user can read, archive and remove, still owner-only.
 TEST_F(SnapshotFiles, ASaveThroughSudoIsTheInvokingUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "sudo runs as root";
     ::chmod(dir_.c_str(), 0711);
     const fs::path snap = dir_ / "made" / "snap";
     ::setenv("SUDO_UID", "65534", 1);
-    ::setenv("SUDO_GID", "65534", 1);
+    ::setenv("SUDO_GID", "65533", 1);  // a group other than the user's number: each goes where it belongs
     const std::string error = ErrorOf([&] {
         WriteSnapshot(SmallMachine(), snap.string());
         WriteSnapshot(SmallMachine(), snap.string());  // the exchange, over a folder of its own
@@ -676,6 +791,7 @@ TEST_F(SnapshotFiles, ASaveThroughSudoIsTheInvokingUsers) {
     ASSERT_EQ(error, "");
     for (const fs::path& p : {snap.parent_path(), snap, snap / "machine.json", snap / "smbios.bin", snap / "cpuid.txt"}) {
         EXPECT_EQ(OwnerOf(p), testing::AsOrdinaryUser::kNobody) << p;
+        EXPECT_EQ(GroupOf(p), 65533u) << p;
         EXPECT_EQ(ModeOf(p), fs::is_directory(p) ? 0700u : 0600u) << p;
     }
     const testing::AsOrdinaryUser user;
