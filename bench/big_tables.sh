@@ -54,7 +54,7 @@ peak() {
 echo
 echo "peak resident memory over the table less over an empty one, and that beside the table (goal: at most 3x)"
 for t in "${tools[@]}"; do
-    for mode in "--raw" "" "--smbios-list --raw" "--smbios-list" "--cpu --raw"; do
+    for mode in "--raw" "" "--smbios-list --raw" "--smbios-list" "--cpu --raw" "--json"; do
         full="$(peak "$t" --snapshot "$snap" $mode)"
         base="$(peak "$t" --snapshot "$empty" $mode)"
         printf '%9s KiB - %7s KiB %5.2fx  %s --snapshot DIR %s\n' "$full" "$base" \

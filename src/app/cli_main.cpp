@@ -168,7 +168,11 @@ int Run(const Options& o, SaveState& save) {
             .snapshot = o.snapshot ? std::optional<std::string_view>(*o.snapshot) : std::nullopt,
             .texts = table_utf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page,
             .snapshot_path = kCommandLineIsUtf8 ? bw::platform::AnsiCodePage::Utf8 : locale_page};
-        text = bw::report::RenderJson(bw::report::GatherReport(platform), origin);
+        // Written as it is made: the document of a table of a million slots is far larger than the table.
+        printed = bw::report::WriteJson(platform, origin, [&](std::string_view piece) {
+            written = bw::platform::WriteConsoleText(piece);
+            return static_cast<bool>(written);
+        });
     } else if (listing) {
         // A listing goes out in pieces as it is made: a table of millions of tiny structures lists
         // hundreds of megabytes. Only --copy keeps it whole.
@@ -202,9 +206,9 @@ int Run(const Options& o, SaveState& save) {
         Fail("no SMBIOS table");
         return kExitFailure;
     }
-    if (o.output == Output::Json) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(text));
-    else if (o.raw && !listing) printed = static_cast<bool>(written = Print(text, printing, report_page));
-    else if (!listing) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
+    // The listings and the JSON went out as they were made; the report goes now.
+    if (o.output == Output::Report && o.raw) printed = static_cast<bool>(written = Print(text, printing, report_page));
+    else if (o.output == Output::Report) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bw::platform {
 
 // The drive numbers asked: 0 to kMaxDrives - 1.
 inline constexpr unsigned kMaxDrives = 16;
+// "\\.\PhysicalDrive<number>": how Windows names a drive.
+std::string WindowsDrivePath(unsigned number);
+
 // The size of an ATA IDENTIFY DEVICE answer.
 inline constexpr std::size_t kIdentifySize = 512;
 

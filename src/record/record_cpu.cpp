@@ -23,7 +23,7 @@ std::map<std::uint32_t, CpuidRegisters> ReadProcessor(platform::CpuAccess& cpu) 
     const struct {
         std::uint32_t base;
         std::uint32_t last;  // the range's own upper bound
-    } ranges[] = {{0, 0xFF}, {0x80000000U, 0x800000FFU}, {0x80860000U, 0x80860007U}};
+    } ranges[] = {{0, 0xFF}, {0x40000000U, 0x400000FFU}, {0x80000000U, 0x800000FFU}, {0x80860000U, 0x80860007U}};
     for (const auto& range : ranges) {
         const CpuidRegisters base = ReadLeaf(cpu, range.base);
         leaves[range.base] = base;

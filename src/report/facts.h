@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "cpu/hypervisor.h"
+#include "platform/os_version.h"
 #include "osinfo/windows_version.h"
 #include "platform/answers.h"
 #include "platform/machine_text.h"
@@ -85,9 +87,16 @@ struct PlatformFacts {
     std::optional<MemoryCapacityFacts> capacity;
 };
 
+// The system structure's own texts, trimmed, a placeholder left out: what the line's maker, product
+// and version are chosen from, whole (the line drops a piece or a word another piece says).
+struct SystemTextsFacts {
+    std::optional<std::string> maker, product, version;
+};
+
 struct ComputerFacts {
     ComputerLineFacts line;
     std::optional<PlatformFacts> platform;
+    SystemTextsFacts system;
 };
 
 // ---- The processor section -------------------------------------------------------------------------
@@ -159,7 +168,7 @@ struct SlotFacts {
 struct DiskFacts {
     std::int64_t size_bytes = 0;
     std::uint64_t buffer_bytes = 0;            // as the drive states it
-    std::string device;                        // the system's name for it; empty where it has none
+    std::string device;                        // its path: /dev/sda, \\.\PhysicalDrive0; empty where the system names none
     std::optional<platform::MachineText> vendor;  // absent when empty or a lone blank
     platform::MachineText product;
     std::optional<platform::MachineText> revision;  // the driver's; the report does not show it
@@ -195,6 +204,7 @@ struct LinuxSystemFacts {
     unsigned bits = 32;                 // 64 for x86_64 and aarch64
     platform::MachineText kernel;       // uname release, up to the first zero
     platform::MachineText id, version_id;  // os-release ID and VERSION_ID; empty where it gives none
+    platform::MachineText machine;      // uname machine ("x86_64"), up to the first zero
 };
 
 struct OperatingSystemFacts {
@@ -208,6 +218,14 @@ struct OperatingSystemFacts {
     std::optional<std::uint16_t> windows_architecture;
     std::optional<CivilDate> install_date;         // full form, from the registry
     bool wine = false;                             // a Windows host that is Wine
+};
+
+// ---- What the machine counts, whatever the form --------------------------------------------------------
+
+struct MachineTotals {
+    std::uint32_t logical_processors = 0;  // as the operating system counts them
+    std::uint64_t memory_bytes = 0;        // the physical memory the operating system reports
+    std::optional<cpu::Hypervisor> hypervisor;  // where the processor says a hypervisor runs it
 };
 
 // ---- The whole report ---------------------------------------------------------------------------------
@@ -227,6 +245,7 @@ struct ReportFacts {
     std::optional<Processor9xFacts> processor_9x;
     BiosFacts bios;
     OperatingSystemFacts os;
+    MachineTotals totals;  // stated by no report line; the JSON's
 };
 
 }  // namespace bw::report

@@ -1,6 +1,7 @@
 // Gathering: what the report states about a machine, read from its platform. One Gather per
 // section, and GatherReport for the whole report in the order the run reads the machine.
 #pragma once
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,19 @@ namespace bw::report {
 ReportFacts GatherReport(platform::Platform& platform, ProcessorQuestions& processor);
 ReportFacts GatherReport(platform::Platform& platform);
 
+// The slots one at a time in place of ReportFacts::slots, which then stays empty, so that a table of
+// a million slots is never held whole. `begin` is called once, with the facts gathered ahead of the
+// slots (the sections before them in the report), then `slot` for each.
+struct SlotStream {
+    std::function<void(const ReportFacts& before)> begin;
+    std::function<void(const SlotFacts&)> slot;
+};
+ReportFacts GatherReport(platform::Platform& platform, const SlotStream& stream);
+
+// What the operating system and the processor count whatever the form: logical processors, memory,
+// the hypervisor.
+MachineTotals GatherTotals(platform::Platform& platform);
+
 // The form of the report, from the operating system's family (Linux takes the full form).
 ReportForm GatherForm(platform::OsVersionSource& os);
 
@@ -33,6 +47,7 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
 // Absent without a display adapter.
 std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
+void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each);
 // The disks as the platform answers them, or else from its storage requests.
 std::vector<DiskFacts> GatherDisks(platform::Platform& platform);
 // One disk's facts from its answer, and the answer a decoded storage record makes.

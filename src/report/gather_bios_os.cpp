@@ -87,7 +87,8 @@ OperatingSystemFacts GatherOperatingSystem(platform::OsVersionSource& os, platfo
                                               .bits = wide ? 64u : 32u,
                                               .kernel = {std::string(platform::UpToNul(release->kernel)), texts},
                                               .id = {std::string(platform::UpToNul(release->id)), texts},
-                                              .version_id = {std::string(platform::UpToNul(release->version_id)), texts}};
+                                              .version_id = {std::string(platform::UpToNul(release->version_id)), texts},
+                                              .machine = {std::string(platform::UpToNul(release->machine)), texts}};
         return facts;
     }
     facts.wine = osinfo::IsRunningOnWine(os);

@@ -43,6 +43,24 @@ std::optional<std::string> Present(std::string text) {
     return text;
 }
 
+std::optional<std::string> Recorded(std::string_view text, std::initializer_list<std::string_view> placeholders) {
+    std::string t = Trim(text);
+    if (t.empty() || IsPlaceholder(t, placeholders)) return std::nullopt;
+    return t;
+}
+
+SystemTextsFacts SystemTexts(const smbios::TSystemInformation& sys) {
+    SystemTextsFacts texts;
+    try {
+        texts.maker = Recorded(sys.ManufacturerText(), {"anuf", "none", "oduc", "ille"});
+        texts.product = Recorded(sys.ProductNameText(), {"oduc", "ille", "n/a"});
+        texts.version = Recorded(sys.VersionText(), {"oduc", "ille", "n/a"});
+    } catch (const std::exception&) {
+        // As for the line: what was read before the error stays.
+    }
+    return texts;
+}
+
 ComputerLineFacts ComputerLine(const smbios::TSmbiosReader& r) {
     const auto& enclosures = r.EnclosureInfo();
     const std::uint8_t chassis_code = enclosures.empty() ? 0 : static_cast<std::uint8_t>(enclosures[0].ChassisType() & 0x7F);
@@ -160,6 +178,7 @@ std::optional<MemoryCapacityFacts> Capacity(const smbios::TSmbiosReader& r) {
 ComputerFacts GatherComputer(const smbios::TSmbiosReader& table) {
     ComputerFacts facts;
     facts.line = ComputerLine(table);
+    facts.system = SystemTexts(table.SysInfo());
     // The rest of the section is stated only with a processor structure.
     if (!table.HasProcessorInfo()) return facts;
     facts.platform = PlatformFacts{.socket = Socket(table.ProcessorInfo()[0]),

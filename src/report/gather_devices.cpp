@@ -21,6 +21,8 @@ constexpr std::int32_t kDetailedModuleMB = 240;
 // record is: up to the first zero, at most 128 characters.
 constexpr std::size_t kAdapterTextMax = 128;
 
+constexpr std::string_view kDeviceFolder = "/dev/";
+
 MemoryModuleFacts Module(const smbios::TMemoryDeviceInformation& d, std::int32_t size) {
     MemoryModuleFacts module;
     module.locator = std::string(d.DeviceLocatorText());
@@ -116,33 +118,48 @@ std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers) {
     return facts;
 }
 
+void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each) {
+    if (!table.HasSystemSlotInfo()) return;
+    for (const auto& s : table.SystemSlotInfo()) {
+        std::optional<SlotFacts> slot;
+        try {
+            slot = Slot(s);
+        } catch (const std::exception&) {
+            // One slot that cannot be described leaves the others.
+        }
+        if (slot) each(*slot);
+    }
+}
+
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
     std::vector<SlotFacts> slots;
     if (!table.HasSystemSlotInfo()) return slots;
     slots.reserve(table.SystemSlotInfo().size());  // a table may hold a million: no copy at each doubling
-    for (const auto& s : table.SystemSlotInfo()) {
-        try {
-            slots.push_back(Slot(s));
-        } catch (const std::exception&) {
-            // One slot that cannot be described leaves the others.
-        }
-    }
+    GatherSlots(table, [&](const SlotFacts& slot) { slots.push_back(slot); });
     return slots;
 }
 
 std::vector<DiskFacts> GatherDisks(platform::Platform& platform) {
     std::vector<DiskFacts> disks;
     if (auto answered = platform.answers.Disks()) {
-        for (const platform::DiskAnswer& d : *answered) disks.push_back(GatherDisk(d));
+        // A system that names its disks (Linux) has them under /dev, where the fleet's tools name them.
+        for (const platform::DiskAnswer& d : *answered) {
+            disks.push_back(GatherDisk(d));
+            if (!d.device.empty()) disks.back().device = std::string(kDeviceFolder) + d.device;
+        }
         return disks;
     }
-    // The Windows way: the storage requests decoded here, IDENTIFY where the drive answers it.
+    // The Windows way: the storage requests decoded here, IDENTIFY where the drive answers it. A
+    // drive is the number it was opened by, except in a Linux recording of the older form, which
+    // kept no name.
     probes::tresults_array_dv records;
     probes::GetDisksInfo(platform.disks, records);
     const platform::TextEncoding texts = platform.system.TextsEncoding();
+    const bool windows = !platform.os.Linux();
     for (std::size_t i = 0; i < records.size(); ++i) {
         probes::GetDiskIdentify(platform.disks, records, i);
         disks.push_back(GatherDisk(DiskOfRecord(records[i], texts)));
+        if (windows) disks.back().device = platform::WindowsDrivePath(records[i].drive);
     }
     return disks;
 }

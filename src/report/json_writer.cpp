@@ -10,9 +10,25 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+void AppendUnicodeEscape(std::string& out, unsigned code) {
+    out += "\\u00";
+    out += kHex[code >> 4];
+    out += kHex[code & 0xF];
+}
+
 void AppendEscaped(std::string& out, std::string_view utf8) {
-    for (const char ch : utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char ch = utf8[i];
         const auto c = static_cast<unsigned char>(ch);
+        // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F: as invisible as C0, escaped too.
+        if (c == 0xC2 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                AppendUnicodeEscape(out, next);
+                ++i;
+                continue;
+            }
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -21,9 +37,7 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
             case '\t': out += "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
+                    AppendUnicodeEscape(out, c);
                 } else {
                     out += ch;
                 }
@@ -54,9 +68,11 @@ std::string IsoDate(const CivilDate& d) {
 
 void JsonWriter::Start(std::string_view key) {
     if (closers_.empty()) {
-        if (!out_.empty()) throw std::logic_error("JSON: a second document");
+        if (started_) throw std::logic_error("JSON: a second document");
+        started_ = true;
     } else {
         if ((closers_.back() == '}') == key.empty()) throw std::logic_error("JSON: a member without a key");
+        if (out_.size() >= chunk_) Flush();
         if (!first_) out_ += ',';
         out_ += '\n';
         out_.append(closers_.size() * 2, ' ');
@@ -66,6 +82,16 @@ void JsonWriter::Start(std::string_view key) {
         }
     }
     first_ = false;
+}
+
+void JsonWriter::Flush() {
+    if (!refused_ && !out_.empty()) refused_ = !sink_(out_);
+    out_.clear();
+}
+
+void JsonWriter::Raw(std::string_view key, std::string_view token) {
+    Start(key);
+    out_ += token;
 }
 
 void JsonWriter::OpenObject(std::string_view key) {
@@ -97,27 +123,20 @@ void JsonWriter::Close() {
 void JsonWriter::Text(std::string_view key, std::string_view bytes) { Text(key, bytes, texts_); }
 
 void JsonWriter::Text(std::string_view key, std::string_view bytes, platform::AnsiCodePage code_page) {
-    Start(key);
-    out_ += JsonString(bytes, code_page);
+    Raw(key, JsonString(bytes, code_page));
 }
 
 void JsonWriter::Text(std::string_view key, const platform::MachineText& text) {
     Text(key, text.bytes, text.encoding == platform::TextEncoding::Utf8 ? platform::AnsiCodePage::Utf8 : texts_);
 }
 
-void JsonWriter::Number(std::string_view key, std::int64_t value) {
-    Start(key);
-    out_ += std::to_string(value);
-}
+void JsonWriter::Boolean(std::string_view key, bool value) { Raw(key, value ? "true" : "false"); }
 
-void JsonWriter::Boolean(std::string_view key, bool value) {
-    Start(key);
-    out_ += value ? "true" : "false";
-}
-
-std::string JsonWriter::Finish() {
-    if (!closers_.empty() || out_.empty()) throw std::logic_error("JSON: the document is not complete");
-    return out_ + "\n";
+bool JsonWriter::Finish() {
+    if (!closers_.empty() || !started_) throw std::logic_error("JSON: the document is not complete");
+    out_ += '\n';
+    Flush();
+    return !refused_;
 }
 
 }  // namespace bw::report

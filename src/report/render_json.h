@@ -1,17 +1,20 @@
-// The JSON form of the report: the same facts as the text, typed, in UTF-8, the same whatever the
-// report language (docs/report.schema.json describes every member).
+// The JSON form of the report: the machine's facts, typed, in UTF-8, the same whatever the report
+// language, each quantity in one unit (docs/report.schema.json describes every member, docs/json.md
+// where each comes from).
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/ansi_code_page.h"
+#include "platform/platform.h"
 #include "report/facts.h"
+#include "report/json_writer.h"
 
 namespace bw::report {
 
 inline constexpr std::string_view kJsonFormat = "brindlewox-report";
-inline constexpr int kJsonVersion = 1;
+inline constexpr int kJsonVersion = 2;
 
 // Where the facts came from and how their texts are encoded.
 struct JsonOrigin {
@@ -25,6 +28,12 @@ struct JsonOrigin {
 // Windows-1252 otherwise.
 platform::AnsiCodePage LocaleCodePage(std::uint32_t lcid);
 
+// The document of facts already gathered, whole.
 std::string RenderJson(const ReportFacts& facts, const JsonOrigin& origin);
+
+// Gathers the machine and writes its document as it goes: the slots pass one by one from the table
+// to the sink, so a table of a million of them is never held as facts or as text. False when the
+// sink refused a piece.
+bool WriteJson(platform::Platform& platform, const JsonOrigin& origin, const JsonSink& sink);
 
 }  // namespace bw::report

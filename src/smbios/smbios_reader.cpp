@@ -125,7 +125,6 @@ void TSmbiosReader::Build(ReaderDepth depth) {
                          Find(caches, p.L3CacheHandle()));
     }
     Collect(ports_);
-    Collect(slots_);
     Collect(bios_languages_);
     Collect(system_conf_);
     Collect(memory_arrays_);

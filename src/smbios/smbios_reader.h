@@ -13,6 +13,7 @@
 #include "smbios/records_memory.h"
 #include "smbios/records_platform.h"
 #include "smbios/records_processor.h"
+#include "smbios/records_view.h"
 #include "smbios/smbios_table.h"
 
 namespace bw::platform { class SmbiosSource; }
@@ -24,7 +25,7 @@ using ArrEnclosureInfo = std::vector<TEnclosureInformation>;
 using ArrProcessorInfo = std::vector<TProcessorInformation>;
 using ArrCacheInfo = std::vector<TCacheInformation>;
 using ArrPortConnectorInfo = std::vector<TPortConnectorInformation>;
-using ArrSystemSlotInfo = std::vector<TSystemSlotInformation>;
+using ArrSystemSlotInfo = TRecordsView<TSystemSlotInformation>;  // made as read: tables hold them by the million
 using ArrOEMStringsInfo = std::vector<TOEMStringsInformation>;
 using ArrBIOSLanguageInfo = std::vector<TBIOSLanguageInformation>;
 using ArrSystemConfInfo = std::vector<TSystemConfInformation>;
@@ -94,7 +95,7 @@ public:
     const ArrProcessorInfo& ProcessorInfo() const { return processors_; }
     const ArrCacheInfo& CacheInfo() const { return caches_; }
     const ArrPortConnectorInfo& PortConnectorInfo() const { return ports_; }
-    const ArrSystemSlotInfo& SystemSlotInfo() const { return slots_; }
+    ArrSystemSlotInfo SystemSlotInfo() const { return {block_, entries_, by_type_[TSystemSlotInformation::kType]}; }
     const ArrOEMStringsInfo& OEMStringsInfo() const { return oem_strings_; }
     const ArrBIOSLanguageInfo& BIOSLanguageInfo() const { return bios_languages_; }
     const ArrSystemConfInfo& SystemConfInfo() const { return system_conf_; }
@@ -119,7 +120,7 @@ public:
     bool HasMemoryControllerInfo() const { return !memory_controllers_.empty(); }
     bool HasPhysicalMemoryArrayInfo() const { return !memory_arrays_.empty(); }
     bool HasProcessorInfo() const { return !processors_.empty(); }
-    bool HasSystemSlotInfo() const { return !slots_.empty(); }
+    bool HasSystemSlotInfo() const { return !by_type_[TSystemSlotInformation::kType].empty(); }
 
 private:
     void Build(ReaderDepth depth);
@@ -140,7 +141,6 @@ private:
     ArrProcessorInfo processors_;
     ArrCacheInfo caches_;
     ArrPortConnectorInfo ports_;
-    ArrSystemSlotInfo slots_;
     ArrOEMStringsInfo oem_strings_;
     ArrBIOSLanguageInfo bios_languages_;
     ArrSystemConfInfo system_conf_;

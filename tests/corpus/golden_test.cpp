@@ -17,6 +17,7 @@
 #include "platform/snapshot/snapshot_io.h"
 #include "report/gather.h"
 #include "report/render.h"
+#include "report/render_json.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 #include "unit/support/golden_machines.h"
@@ -121,6 +122,27 @@ TEST_P(GoldenReport, OneGatherRendersBothLanguages) {
         EXPECT_EQ(RenderReport(facts, ReportStyle(holder->Get(), russian)), ReadBytes(expected_file))
             << name << (russian ? " (Russian)" : " (English)");
     }
+}
+
+// The document written as the machine is gathered, its slots streamed from the table, is the one
+// rendered from the whole facts, and the kept report.json (the program's version aside).
+TEST_P(GoldenReport, TheStreamedJsonIsTheWholeFactsJson) {
+    const std::string& name = GetParam();
+    AssembledSnapshot assembled(name);
+    const snapshot::Machine machine = snapshot::ReadSnapshot(assembled.Dir().string());
+    const auto holder = snapshot::MakeSnapshotPlatform(machine);
+    const JsonOrigin origin{.program_version = "1.2.3", .snapshot = name,
+                            .texts = LocaleCodePage(holder->Get().system.UserDefaultLcid()),
+                            .snapshot_path = platform::AnsiCodePage::Utf8};
+    JsonText streamed;
+    ASSERT_TRUE(WriteJson(holder->Get(), origin, streamed.Sink()));
+    EXPECT_EQ(streamed.Text(), RenderJson(GatherReport(holder->Get()), origin)) << name;
+    std::string kept = ReadBytes(kGoldenDir / name / "report.json");
+    const std::string version = "\"program_version\": \"";
+    const auto at = kept.find(version);
+    ASSERT_NE(at, std::string::npos);
+    kept.replace(at + version.size(), kept.find('"', at + version.size()) - at - version.size(), "1.2.3");
+    EXPECT_EQ(streamed.Text(), kept) << name;
 }
 
 // What the facts of two recorded machines say, as numbers and texts without words around them.

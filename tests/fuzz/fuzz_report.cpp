@@ -1,6 +1,7 @@
 // A whole recorded machine from outside: machine.json, then optionally a line "--8<--" and the CPUID
 // dump, then optionally another such line and the SMBIOS table. Whatever is accepted composes a
-// report in both languages without a crash, and the report never holds a NUL byte.
+// report in both languages without a crash, and the report never holds a NUL byte; its JSON is
+// well-formed UTF-8 with every control character escaped.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,8 @@
 
 #include "cpu/facade.h"
 #include "platform/snapshot/snapshot_io.h"
+#include "platform/ansi_code_page.h"
+#include "report/render_json.h"
 #include "report/run_sequence.h"
 #include "report/vocabulary.h"
 
@@ -44,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool russian : {false, true}) {
         const std::string report = report::ComposeReport(holder->Get(), russian);
         if (report.find('\0') != std::string::npos) __builtin_trap();
+    }
+    std::string json;
+    const report::JsonOrigin origin{.program_version = "1", .snapshot = "snapshot",
+                                    .texts = report::LocaleCodePage(holder->Get().system.UserDefaultLcid()),
+                                    .snapshot_path = platform::AnsiCodePage::Utf8};
+    report::WriteJson(holder->Get(), origin, [&json](std::string_view piece) { return (json += piece, true); });
+    for (std::size_t at = 0; at < json.size();) {
+        const std::size_t length = platform::Utf8SequenceLength(std::string_view(json).substr(at));
+        const auto byte = static_cast<unsigned char>(json[at]);
+        if (length == 0 || (byte < 0x20 && byte != '\n') || byte == 0x7F) __builtin_trap();
+        if (byte == 0xC2 && static_cast<unsigned char>(json[at + 1]) < 0xA0) __builtin_trap();  // C1
+        at += length;
     }
     return 0;
 }

@@ -200,7 +200,7 @@ TEST_F(LinuxTree, TheJsonKeepsTheSystemsUtf8) {
         {.program_version = "1", .snapshot = std::nullopt, .texts = AnsiCodePage::Utf8, .snapshot_path = AnsiCodePage::Utf8});
     EXPECT_NE(json.find("\"vendor\": \"\xD0\x90\xD0\x9C\xD0\x98 \xE2\x82\xAC\""), std::string::npos) << json;
     // A byte of no UTF-8 sequence is the only change.
-    EXPECT_NE(json.find("\"name\": \"\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux ? "), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\": \"\xD0\x90\xD1\x81\xD1\x82\xD1\x80\xD0\xB0 Linux ?\",\n"), std::string::npos) << json;
 }
 
 // The report for a terminal keeps every character of the system's UTF-8 texts; the clipboard's bytes

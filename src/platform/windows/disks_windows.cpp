@@ -29,11 +29,7 @@ static_assert(offsetof(SENDCMDINPARAMS, irDriveRegs) + offsetof(IDEREGS, bComman
 static_assert(offsetof(SENDCMDOUTPARAMS, bBuffer) == req::kIdentifyDataOffset);
 static_assert(req::kIdentifyDataOffset + req::kIdentifyDataSize <= req::kSendCmdOutSize);
 
-std::string DevicePath(unsigned number) {
-    char path[32];
-    std::snprintf(path, sizeof path, "\\\\.\\PhysicalDrive%u", number);
-    return path;
-}
+std::string DevicePath(unsigned number) { return WindowsDrivePath(number); }
 
 // One buffered request; the reply holds as many bytes as the driver returned.
 std::optional<std::vector<std::uint8_t>> Ask(HANDLE device, DWORD code, const void* in, std::size_t in_size,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace bw::report {
 namespace {
@@ -29,6 +31,10 @@ TEST(JsonString, EscapesWhatJsonReservesAndDecodesTheCodePage) {
         {"a\xFF" "b\xD0", AnsiCodePage::Utf8, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""},
         {"\xC0\xAF", AnsiCodePage::Utf8, "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // an overlong '/'
         {"\"\x1b[2J", AnsiCodePage::Utf8, "\"\\\"\\u001b[2J\""},
+        // The C1 controls, from UTF-8 and from the one code page that maps a byte to one (none in
+        // 1252 or 1251); the characters on either side of them stay.
+        {"a\xC2\x80\xC2\x9F\xC2\xA0\xC2", AnsiCodePage::Utf8, "\"a\\u0080\\u009f\xC2\xA0\xEF\xBF\xBD\""},
+        {"\xC2\x85" "b", AnsiCodePage::Utf8, "\"\\u0085b\""},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonString(c.bytes, c.code_page), c.json) << c.bytes;
 }
@@ -43,7 +49,8 @@ TEST(IsoDate, CalendarDateOfTheDayCount) {
 }
 
 TEST(JsonWriter, NestedMembersAndElementsInTheOrderGiven) {
-    JsonWriter w(AnsiCodePage::Windows1251);
+    JsonText text;
+    JsonWriter w(AnsiCodePage::Windows1251, text.Sink());
     w.OpenObject();
     w.Text("name", "\xCA");
     w.Number("size_mb", -5);
@@ -58,8 +65,10 @@ TEST(JsonWriter, NestedMembersAndElementsInTheOrderGiven) {
     w.Close();
     w.OpenArray("none");
     w.Close();
+    w.Number("bytes", std::uint64_t{18'446'744'073'709'551'615U});
     w.Close();
-    EXPECT_EQ(w.Finish(),
+    EXPECT_TRUE(w.Finish());
+    EXPECT_EQ(text.Text(),
               "{\n"
               "  \"name\": \"\xD0\x9A\",\n"
               "  \"size_mb\": -5,\n"
@@ -71,19 +80,51 @@ TEST(JsonWriter, NestedMembersAndElementsInTheOrderGiven) {
               "    2\n"
               "  ],\n"
               "  \"empty\": {},\n"
-              "  \"none\": []\n"
+              "  \"none\": [],\n"
+              "  \"bytes\": 18446744073709551615\n"
               "}\n");
 }
 
+// The document goes out in pieces as it grows, each ending between two values, and nothing is kept
+// once the sink refuses.
+TEST(JsonWriter, HandsOnPiecesBetweenValuesAndStopsWhenRefused) {
+    std::vector<std::string> pieces;
+    JsonWriter w(AnsiCodePage::Utf8, [&](std::string_view piece) { return (pieces.emplace_back(piece), true); }, 16);
+    w.OpenObject();
+    w.OpenArray("texts");
+    for (int i = 0; i < 50; ++i) w.Text({}, "\xD0\x9A\xD0\xBE\xD0\xBC");  // Ком
+    w.Close();
+    w.Close();
+    ASSERT_TRUE(w.Finish());
+    ASSERT_GT(pieces.size(), 10U);
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), 16U + 16U) << "a piece at most one value past the chunk";
+        EXPECT_NE(piece.back() & 0xC0, 0x80) << "a piece ending inside a character";
+        whole += piece;
+    }
+    EXPECT_EQ(whole.substr(0, 22), "{\n  \"texts\": [\n    \"\xD0\x9A");
+    EXPECT_TRUE(whole.ends_with("\"\n  ]\n}\n"));
+
+    int offered = 0;
+    JsonWriter refused(AnsiCodePage::Utf8, [&](std::string_view) { return (++offered, false); }, 8);
+    refused.OpenArray({});
+    for (int i = 0; i < 100; ++i) refused.Number({}, i);
+    refused.Close();
+    EXPECT_FALSE(refused.Finish());
+    EXPECT_EQ(offered, 1);
+}
+
 TEST(JsonWriter, RefusesADocumentThatIsNotWellFormed) {
+    JsonText text;
     {
-        JsonWriter w(AnsiCodePage::Windows1252);
+        JsonWriter w(AnsiCodePage::Windows1252, text.Sink());
         w.OpenObject();
         EXPECT_THROW(w.Number({}, 1), std::logic_error);  // an object member needs a key
         EXPECT_THROW(w.Finish(), std::logic_error);       // still open
     }
     {
-        JsonWriter w(AnsiCodePage::Windows1252);
+        JsonWriter w(AnsiCodePage::Windows1252, text.Sink());
         w.OpenObject();
         w.OpenArray("a");
         EXPECT_THROW(w.Number("k", 1), std::logic_error);  // an array element has none

@@ -57,6 +57,43 @@ TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
     for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(DiskOfRecord(disk)), {}), line);
 }
 
+// A system that answers with its disks (Linux), naming them or not.
+class NamedDisks final : public platform::MachineAnswers {
+public:
+    explicit NamedDisks(std::vector<platform::DiskAnswer> disks) : disks_(std::move(disks)) {}
+    platform::FirmwareIdentity Firmware() override { return {}; }
+    std::optional<std::uint64_t> InstallTime() override { return std::nullopt; }
+    std::optional<platform::VideoAdapter> Video() override { return std::nullopt; }
+    std::optional<std::vector<platform::DiskAnswer>> Disks() override { return disks_; }
+
+private:
+    std::vector<platform::DiskAnswer> disks_;
+};
+
+// Each disk by its path: the block device's where the system names it, the drive number's on
+// Windows, none from a Linux recording of the older form, which kept no name.
+TEST(DisksSection, EachDiskByItsPath) {
+    Rig rig;
+    rig.disks.drives[2] = {BuildDescriptor(false, std::nullopt, "M", std::nullopt, std::nullopt), 1, std::nullopt};
+    EXPECT_EQ(GatherDisks(rig.platform).at(0).device, "\\\\.\\PhysicalDrive2");
+    rig.os.linux_release = platform::LinuxRelease{"Debian", "x86_64", "6.1.0", "debian", "12"};
+    EXPECT_EQ(GatherDisks(rig.platform).at(0).device, "");
+
+    const auto answer = [](unsigned drive, std::string device) {
+        platform::DiskAnswer disk;
+        disk.drive = drive;
+        disk.device = std::move(device);
+        return disk;
+    };
+    NamedDisks answers({answer(0, "nvme0n1"), answer(1, "")});
+    platform::Platform linux_host{rig.system, rig.desktop, rig.smbios, rig.cpu,  rig.memory,   rig.display,
+                                  rig.registry, rig.rom,   rig.disks,  rig.os,   rig.topology, answers};
+    const std::vector<DiskFacts> disks = GatherDisks(linux_host);
+    ASSERT_EQ(disks.size(), 2U);
+    EXPECT_EQ(disks[0].device, "/dev/nvme0n1");
+    EXPECT_EQ(disks[1].device, "");
+}
+
 TEST(DisksSection, OneDiskWithIdentify) {
     Rig rig;
     rig.disks.drives[0] = {BuildDescriptor(false, "ACME", "DESC MODEL", "9", "4241"), 500'107'862'016,
