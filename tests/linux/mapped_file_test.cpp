@@ -27,6 +27,9 @@ TEST(MappedText, TheSameTextMappedOrCopiedAndNothingFromAnythingElse) {
     EXPECT_EQ(held->text, text);
     const auto capped = MappedText(file, text.size() - 1);
     EXPECT_FALSE(capped);
+    const auto at_cap = MappedText(file, text.size());  // the cap itself is no excess
+    ASSERT_TRUE(at_cap);
+    EXPECT_EQ(at_cap->text, text);
 
     ::chmod(file.c_str(), 0666);  // writable by others: copied, still the same text
     const auto copied = MappedText(file, 1 << 20);

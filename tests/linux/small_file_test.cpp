@@ -34,6 +34,9 @@ TEST(SmallFiles, WholeUpToTheCapAndOnlyRegularFilesInAFolder) {
     EXPECT_FALSE(files.Read("fifo"));
     EXPECT_FALSE(ReadSmallFile((root / "fifo").string()));
     std::ofstream(root / "target") << "3000000\n";
+    // One read's worth: the file's bytes, no more, however much room was offered.
+    EXPECT_EQ(ReadFileStart((root / "target").string(), 4096), "3000000\n");
+    EXPECT_EQ(ReadFileStart((root / "target").string(), 3), "300");
     fs::create_symlink(root / "target", root / "link");
     EXPECT_FALSE(files.Read("link"));
     EXPECT_FALSE(files.Read("missing"));

@@ -1,5 +1,7 @@
 #include "cpu/cpuid.h"
 
+#include <stdexcept>
+
 #include "scripted_cpu.h"
 
 namespace bw::cpu {
@@ -206,6 +208,65 @@ TEST_F(CpuidTest, ASessionTellsWhenThePinWasRefused) {
     cpu.Machine(40);
     Rebind();
     EXPECT_FALSE(ProcessorSessionScope(Facade(), 35).Refused());
+}
+
+// Another processor's pin, or another processor's session, only suspends the session in force: once
+// it ends, the session's processor is answered from the session again, with no pin and no execution.
+TEST_F(CpuidTest, ASessionStandsAgainOnceAnotherProcessorsPinOrSessionEnds) {
+    cpu.Machine(4);
+    cpu.procs.resize(4);
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p);
+    Rebind();
+    const ProcessorSessionScope session(Facade(), 2);
+    MakeCpuid(Facade(), 2, 1);
+    const std::function<void()> elsewhere[] = {
+        [&] { MakeCpuid(Facade(), 3, 1); },
+        [&] {
+            const ProcessorSessionScope other(Facade(), 1);
+            MakeCpuid(Facade(), 1, 1);
+        },
+    };
+    for (const auto& ask : elsewhere) {
+        ask();
+        cpu.set_calls.clear();
+        cpu.executions.clear();
+        EXPECT_EQ(MakeCpuid(Facade(), 2, 1)->Eax()->Value(), 0x102U);
+        EXPECT_TRUE(cpu.set_calls.empty());
+        EXPECT_TRUE(cpu.executions.empty());
+        EXPECT_EQ(cpu.mask, 0b0100U);
+    }
+}
+
+// A session whose pin was refused gathered whatever processor the process ran on: its answers are
+// not left to the processor's next session, which pins and executes for itself.
+TEST_F(CpuidTest, ARefusedSessionLeavesNoAnswersToTheNext) {
+    cpu.Machine(4);
+    cpu.procs.resize(4);
+    for (unsigned p = 0; p < 4; ++p) cpu.procs[p].Leaf(0, 2).Leaf(1, 0x100 + p);
+    cpu.refused = 0b1000;
+    Rebind();
+    AskWithinSession(Facade(), 3, [&] { MakeCpuid(Facade(), 3, 1); });
+    cpu.refused = 0;
+    cpu.set_calls.clear();
+    AskWithinSession(Facade(), 3, [&] { EXPECT_EQ(MakeCpuid(Facade(), 3, 1)->Eax()->Value(), 0x103U); });
+    ASSERT_FALSE(cpu.set_calls.empty());
+    EXPECT_EQ(cpu.set_calls.front(), 0b1000U);
+}
+
+// A question that fails on the thread made for it fails for its caller, and leaves the mask as found.
+TEST_F(CpuidTest, AFailureOnTheProcessorsThreadReachesTheCaller) {
+    cpu.Machine(2);
+    cpu.confines_threads = true;
+    Rebind();
+    int asked = 0;
+    EXPECT_THROW(AskWithinSession(Facade(), 1,
+                                  [&] {
+                                      ++asked;
+                                      throw std::runtime_error("no answer");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(cpu.mask, 0b11U);
 }
 
 }  // namespace

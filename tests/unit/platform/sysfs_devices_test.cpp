@@ -131,6 +131,25 @@ TEST(PciIds, EveryVendorOfALargeDatabase) {
     }
 }
 
+// Halving lands inside a line; the top-level line it looks for is the next whole one, whatever the
+// middle of a line reads as: device names made of the wanted id's digits are no vendor's line.
+TEST(PciIds, HalvingLandsOnWholeLinesOnly) {
+    for (const unsigned devices : {400U, 550U, 700U}) {
+        std::string ids = "1000  Filler Vendor\n";
+        for (unsigned d = 0; d < devices; ++d) {
+            char line[16];
+            std::snprintf(line, sizeof line, "\t%04x  ", 0x4000 + d);
+            ids += line + std::string(100, '2') + "\n";
+        }
+        ids += "2222  Second Vendor\n\t0001  Its Device\nC 03  Display controller\n";
+        SCOPED_TRACE(devices);
+        ASSERT_GT(ids.size(), std::size_t{32} * 1024);
+        const PciListing found = PciLookup(ids, 0x2222, 0x0001);
+        EXPECT_EQ(found.vendor, "Second Vendor");
+        EXPECT_EQ(found.device, "Its Device");
+    }
+}
+
 class DrmTree : public ::testing::Test {
 protected:
     void SetUp() override {

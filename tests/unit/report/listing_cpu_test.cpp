@@ -186,11 +186,13 @@ TEST(CpuListing, ProcessorsBeyondThePinsAreNamedNotListed) {
 // A replayed machine whose system refuses to run the process on some processors.
 class RefusingPins final : public platform::ForwardingCpuAccess {
 public:
-    RefusingPins(std::unique_ptr<platform::CpuAccess> inner, std::uint64_t refused)
-        : ForwardingCpuAccess(*inner), owned_(std::move(inner)), refused_(refused) {}
+    // `allowed`: pins of the refused processors the system grants before it starts refusing them.
+    RefusingPins(std::unique_ptr<platform::CpuAccess> inner, std::uint64_t refused, int allowed = 0)
+        : ForwardingCpuAccess(*inner), owned_(std::move(inner)), refused_(refused), allowed_(allowed) {}
     bool SetAffinity(std::uint64_t mask) override {
         ++pins;
-        return (mask & ~refused_) != 0 && Inner().SetAffinity(mask);
+        if ((mask & ~refused_) == 0 && allowed_-- <= 0) return false;
+        return Inner().SetAffinity(mask);
     }
     // Visited one by one through the pins above, as a system without per-thread affinity would.
     std::vector<bool> RunTimeCriticalOn(std::span<const std::uint64_t> masks,
@@ -202,6 +204,7 @@ public:
 private:
     std::unique_ptr<platform::CpuAccess> owned_;
     std::uint64_t refused_;
+    int allowed_;
 };
 
 TEST(CpuListing, OnePinPerProcessorAndARefusedOneIsLeftOutNotAnsweredFromElsewhere) {
@@ -231,6 +234,27 @@ TEST(CpuListing, OnePinPerProcessorAndARefusedOneIsLeftOutNotAnsweredFromElsewhe
     // and restores.
     EXPECT_EQ(pins_all, 5 + 2);
     EXPECT_EQ(refused_one, "Processors: 4\n\nProcessor 2: not listed, the system refused to run the process on it\n");
+}
+
+// A processor read ahead whose pin is refused only later, for a leaf not read ahead (a repeated
+// one), is left out all the same: that leaf's answer would be another processor's.
+TEST(CpuListing, AProcessorWhosePinIsRefusedMidwayIsLeftOut) {
+    snapshot::Machine m;
+    std::string dump;
+    for (int n = 0; n < 2; ++n)
+        dump += "CPU #" + std::to_string(n) + "\nCPUID 00000000: 00000002-756E6547-6C65746E-49656E69\n" +
+                "CPUID 00000001: 0000068" + std::to_string(n) + "-00000000-00000000-0383FBFF\n" +
+                "CPUID 00000002: 00000002-00000000-00000000-00000000\n";  // executed twice: never read ahead
+    m.cpuid_txt = dump;
+    m.json.processors = snapshot::ProcessorsRecord{2, 1467.2};
+    platform::Backends b = platform::InertBackends();
+    b.cpu = std::make_unique<RefusingPins>(snapshot::MakeCpuReplay(m), 0b10, 1);  // the visit to 1 is granted
+    const auto holder = platform::HoldBackends(std::move(b));
+
+    const std::string listing = report::CpuListing(holder->Get());
+    EXPECT_NE(listing.find("Processor 0:\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\nProcessor 1: not listed, the system refused to run the process on it\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("Stepping 1,"), std::string::npos) << listing;
 }
 
 }  // namespace

@@ -282,5 +282,26 @@ TEST(CpuRecorder, RecordsEveryProcessorsLeavesAndTheClock) {
     EXPECT_EQ(dump.processors[1].at(0x80860007U).eax, 0x12345678U);
 }
 
+// A system that states its clock: the record keeps that figure, not one measured on the side.
+class StatingClock final : public platform::ForwardingCpuAccess {
+public:
+    using ForwardingCpuAccess::ForwardingCpuAccess;
+    std::optional<double> StatedClockMhz() override { return 2596.122; }
+};
+
+TEST(CpuRecorder, RecordsTheClockTheSystemStates) {
+    Machine source;
+    source.cpuid_txt = "CPU #0\nCPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n";
+    source.json.processors = ProcessorsRecord{1, 2394.97};  // what the simulated clock measures
+    const auto replay = MakeCpuReplay(source);
+    platform::Backends b = platform::InertBackends();
+    b.cpu = std::make_unique<StatingClock>(*replay);
+    const auto live = platform::HoldBackends(std::move(b));
+    Machine out;
+    record::RecordCpu(live->Get(), out);
+    ASSERT_TRUE(out.json.processors);
+    EXPECT_EQ(out.json.processors->clock_mhz, 2596.12);
+}
+
 }  // namespace
 }  // namespace bw::snapshot
