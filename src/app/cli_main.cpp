@@ -47,9 +47,15 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", std::string(bw::app::ProgramName()).c_str(), bw::report::EscapedMessage(message).c_str());
 }
 
-// A report already in UTF-8, as a terminal is given it.
-std::string TerminalText(std::string_view utf8) {
-    return bw::report::TerminalText(utf8, bw::platform::AnsiCodePage::Utf8, kLfLineBreaks);
+// A report (in `code_page`, or already UTF-8) as a terminal is given it, written a piece at a time
+// so that its converted text is never whole beside it.
+bw::platform::OutputWritten WriteTerminalText(std::string_view report, bw::platform::AnsiCodePage code_page) {
+    bw::platform::OutputWritten written;
+    bw::report::TerminalTextPieces(report, code_page, kLfLineBreaks, [&](std::string_view piece) {
+        written = bw::platform::WriteConsoleText(piece);
+        return static_cast<bool>(written);
+    });
+    return written;
 }
 
 // How the report's bytes go out: as they are (--raw), filtered of controls where a terminal shows
@@ -60,8 +66,7 @@ bw::platform::OutputWritten Print(std::string_view text, Printing printing, bw::
     if (printing == Printing::Raw) return bw::platform::WriteRawBytes(text);
     if (printing == Printing::RawToTerminal)
         return bw::platform::WriteRawBytes(bw::report::RawTerminalBytes(text, code_page));
-    return bw::platform::WriteConsoleText(
-        bw::report::TerminalText(text, code_page, kLfLineBreaks));
+    return WriteTerminalText(text, code_page);
 }
 
 // --copy: the same clipboard content as the report program where there is a Windows clipboard; the
@@ -208,7 +213,8 @@ int Run(const Options& o, SaveState& save) {
     }
     // The listings and the JSON went out as they were made; the report goes now.
     if (o.output == Output::Report && o.raw) printed = static_cast<bool>(written = Print(text, printing, report_page));
-    else if (o.output == Output::Report) printed = static_cast<bool>(written = bw::platform::WriteConsoleText(TerminalText(terminal_text)));
+    else if (o.output == Output::Report)
+        printed = static_cast<bool>(written = WriteTerminalText(terminal_text, bw::platform::AnsiCodePage::Utf8));
     if (!printed) {
         Fail("cannot write to standard output: " + written.failure);
         return kExitFailure;

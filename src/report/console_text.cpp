@@ -131,11 +131,34 @@ std::string RawTerminalBytes(std::string_view report, AnsiCodePage code_page) {
 
 std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page) { return FilteredUtf8(report, code_page, true); }
 
-std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
-    std::string out = FilteredUtf8(report, code_page, lf_line_breaks);
+bool TerminalTextPieces(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks,
+                        const std::function<bool(std::string_view)>& take) {
+    // Pieces end just after an LF: a CR LF pair or a character's bytes are never split, so the
+    // pieces' text is the whole text's.
+    constexpr std::size_t kPieceBytes = 64 * 1024;
     const std::string_view line_break = lf_line_breaks ? "\n" : "\r\n";
-    if (out.size() < line_break.size() || out.compare(out.size() - line_break.size(), line_break.size(), line_break) != 0)
-        out += line_break;
+    std::string piece;
+    std::size_t from = 0;
+    do {
+        std::size_t end = report.find('\n', std::min(from + kPieceBytes, report.size()) - (report.empty() ? 0 : 1));
+        end = end == std::string_view::npos ? report.size() : end + 1;
+        piece = FilteredUtf8(report.substr(from, end - from), code_page, lf_line_breaks);
+        from = end;
+        if (from == report.size() &&
+            (piece.size() < line_break.size() ||
+             piece.compare(piece.size() - line_break.size(), line_break.size(), line_break) != 0))
+            piece += line_break;
+        if (!take(piece)) return false;
+    } while (from < report.size());
+    return true;
+}
+
+std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks) {
+    std::string out;
+    TerminalTextPieces(report, code_page, lf_line_breaks, [&](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 

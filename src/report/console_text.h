@@ -1,5 +1,6 @@
 // The console tools' output edge: the single-byte report shown on a UTF-8 terminal.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string ClipboardUtf8(std::string_view report, AnsiCodePage code_page);
 // (firmware and snapshot texts must not drive the terminal), CR LF as LF when asked, and a line break
 // at the end when the text has none.
 std::string TerminalText(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks);
+
+// The same text handed to `take` a piece at a time (whole lines of some 64 KiB), so that a long
+// report is never held twice; stops, returning false, at the first piece `take` refuses.
+bool TerminalTextPieces(std::string_view report, AnsiCodePage code_page, bool lf_line_breaks,
+                        const std::function<bool(std::string_view)>& take);
 
 // A listing's --raw bytes: its LF line breaks as CR LF, the report's own line break.
 std::string CrLfLineBreaks(std::string_view listing);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cpu/hypervisor.h"
@@ -160,9 +161,10 @@ struct VideoFacts {
 struct SlotFacts {
     std::string designation;              // as recorded
     std::uint8_t type_code = 0, bus_width_code = 0, usage_code = 0;
-    std::optional<std::string> type;      // the codes' texts; absent for "Other"
-    std::optional<std::string> bus_width;
-    std::string usage;                    // "Available", "In use", ...
+    // The codes' texts, viewed in the static code tables (a table may hold a million slots); type
+    // and bus width empty for "Other".
+    std::string_view type, bus_width;
+    std::string_view usage;               // "Available", "In use", ...
 };
 
 struct DiskFacts {

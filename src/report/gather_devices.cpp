@@ -50,11 +50,11 @@ SlotFacts Slot(const smbios::TSystemSlotInformation& s) {
     slot.type_code = s.SlotType();
     slot.bus_width_code = s.SlotDataBusWidth();
     slot.usage_code = s.CurrentUsage();
-    const std::string type(smbios::SlotTypeName(slot.type_code));
+    const std::string_view type = smbios::SlotTypeName(slot.type_code);
     if (!Contains(LowerAscii(type), "other")) slot.type = type;
-    const std::string width(smbios::SlotDataBusWidthName(slot.bus_width_code));
+    const std::string_view width = smbios::SlotDataBusWidthName(slot.bus_width_code);
     if (!Contains(LowerAscii(width), "other")) slot.bus_width = width;
-    slot.usage = std::string(smbios::SlotCurrentUsageName(slot.usage_code));
+    slot.usage = smbios::SlotCurrentUsageName(slot.usage_code);
     return slot;
 }
 

@@ -1,6 +1,8 @@
 // The memory, video adapter, expansion slot, disk and battery sections in words.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "report/render.h"
 #include "report/text.h"
@@ -30,7 +32,7 @@ constexpr std::uint8_t kUsageAvailable = 3, kUsageInUse = 4;
 // The usage as the report says it: the code's text in English; in Russian the two usual ones
 // translated and any other left out.
 std::string SlotUsage(const SlotFacts& s, bool russian) {
-    if (!russian) return s.usage;
+    if (!russian) return std::string(s.usage);
     if (s.usage_code == kUsageAvailable) return std::string(Say(Word::SlotAvailable, true));
     if (s.usage_code == kUsageInUse) return std::string(Say(Word::SlotInUse, true));
     return {};
@@ -38,8 +40,11 @@ std::string SlotUsage(const SlotFacts& s, bool russian) {
 
 std::string SlotLine(const SlotFacts& s, bool russian) {
     std::string line = s.designation + ": ";
-    if (s.type) line += *s.type + " ";
-    if (s.bus_width) line += *s.bus_width + " ";
+    for (const std::string_view code_text : {s.type, s.bus_width}) {
+        if (code_text.empty()) continue;
+        line += code_text;
+        line += ' ';
+    }
     return line + SlotUsage(s, russian);
 }
 

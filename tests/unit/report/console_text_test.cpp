@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace bw::report {
 namespace {
@@ -125,6 +127,34 @@ TEST(ConsoleText, ClipboardFiltersControlCharactersAsTheTerminalDoes) {
         EXPECT_EQ(copied, shown) << report;
     }
     EXPECT_EQ(ClipboardUtf8("x\x1B[201~y", AnsiCodePage::Windows1252), "x\xEF\xBF\xBD[201~y");
+}
+
+// A long report goes to the terminal in pieces: together they are the whole text, no CR LF or
+// character is split between two, the end's line break is added once, and a refused piece stops it.
+TEST(ConsoleText, TerminalPiecesAreTheWholeText) {
+    std::string report, shown;
+    for (int i = 0; i < 60000; ++i) {
+        report += i % 7 ? "caf\xE9\r\n" : "\x1B\r\n";
+        shown += i % 7 ? "caf\xC3\xA9\n" : "\xEF\xBF\xBD\n";
+    }
+    for (const bool ends_with_break : {true, false}) {
+        const std::string whole = ends_with_break ? report : report + "last";
+        std::vector<std::string> pieces;
+        EXPECT_TRUE(TerminalTextPieces(whole, AnsiCodePage::Windows1252, true, [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        }));
+        ASSERT_GT(pieces.size(), 2u);
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_TRUE(piece.ends_with('\n'));
+            joined += piece;
+        }
+        EXPECT_EQ(joined, ends_with_break ? shown : shown + "last\n");
+    }
+    int taken = 0;
+    EXPECT_FALSE(TerminalTextPieces(report, AnsiCodePage::Windows1252, false, [&](std::string_view) { return ++taken, false; }));
+    EXPECT_EQ(taken, 1);
 }
 
 }  // namespace
