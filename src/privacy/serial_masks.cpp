@@ -297,7 +297,8 @@ std::vector<std::uint8_t> MaskIdentify(std::span<const std::uint8_t> identify, s
         for (std::size_t i = 0; i < 511; ++i) sum = static_cast<std::uint8_t>(sum + out[i]);
         out[511] = static_cast<std::uint8_t>(-sum);
     }
-    if (identify.size() < platform::kIdentifySize) out.resize(identify.size());
+    // The answer keeps its length: a short one cut as it came, anything past the 512 bytes read as 0.
+    if (identify.size() != platform::kIdentifySize) out.resize(identify.size(), 0);
     return out;
 }
 

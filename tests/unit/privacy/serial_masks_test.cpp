@@ -294,6 +294,17 @@ TEST(MaskDisks, IdentifyKeepsOnlyTheWordsTheReportReads) {
     EXPECT_EQ(probes::IdentifyText(after, 10, 19), "--");
 }
 
+// An answer of another length keeps it: cut short as it came, and nothing past the 512 bytes kept.
+TEST(MaskDisks, IdentifyOfAnotherLengthKeepsItAndNothingPastTheAnswer) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{513}, std::size_t{536}}) {
+        const std::vector<std::uint8_t> id(size, 0x5A);
+        const auto masked = MaskIdentify(id, std::vector<std::string>{});
+        ASSERT_EQ(masked.size(), size);
+        for (std::size_t i = 512; i < size; ++i) EXPECT_EQ(masked[i], 0) << "byte " << i;
+        EXPECT_EQ(MaskIdentify(masked, std::vector<std::string>{}), masked) << "masking twice changes nothing";
+    }
+}
+
 TEST(MaskComputerName, EmptyStaysEmpty) {
     EXPECT_EQ(MaskComputerName("WORKSTATION7"), "--");
     EXPECT_EQ(MaskComputerName(""), "");
