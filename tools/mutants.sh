@@ -90,7 +90,8 @@ survivors=()
 missing=()
 counts=([0]=0 [1]=0 [2]=0 [3]=0 [4]=0)  # caught, survived, no build, not found, equivalent
 n=0
-while IFS=$'\t' read -r file text replacement note || [ -n "$file" ]; do
+# The list comes in on its own descriptor: a build or a test that reads its input must not eat it.
+while IFS=$'\t' read -r -u 3 file text replacement note || [ -n "$file" ]; do
     [ -z "$file" ] && continue
     [[ "$file" == \#* ]] && continue
     if [ -n "$only" ] && [[ "$file	$text	$replacement" != *"$only"* ]]; then continue; fi
@@ -122,7 +123,7 @@ while IFS=$'\t' read -r file text replacement note || [ -n "$file" ]; do
     fi
     # A plain copy, not one keeping the time: the next build must see the file changed again.
     cat "$scratch/original" >"$target"
-done <"$list"
+done 3<"$list"
 
 echo
 echo "$n faults: ${counts[0]} caught, ${counts[1]} survived, ${counts[2]} do not build, ${counts[3]} not found, ${counts[4]} equivalent"
