@@ -87,6 +87,14 @@ TEST(RenderJson, NumbersInTheReportsUnitsAndAbsentPiecesLeftOut) {
     EXPECT_TRUE(Has(json, "\"wine\": false\n  }\n}\n"));
 }
 
+// The model version holds the kept words one blank apart, whichever words were dropped around them.
+TEST(RenderJson, ModelVersionJoinsTheKeptWordsOnly) {
+    ReportFacts f = FullMachine();
+    f.computer->line.version = std::vector<std::optional<std::string>>{std::nullopt, "Rev", std::nullopt, "2", std::nullopt};
+    const std::string json = RenderJson(f, kLive);
+    EXPECT_TRUE(Has(json, "\"model_version\": \"Rev 2\"\n")) << json;
+}
+
 TEST(RenderJson, MemoryLimitBelowAGigabyteInMegabytes) {
     ReportFacts f = FullMachine();
     f.computer->platform->capacity->max_capacity_kb = 512u << 10;
