@@ -315,6 +315,33 @@ TEST_F(LinuxTree, EachDriverNamesItsDisksWithoutRoot) {
     EXPECT_EQ(report.find("USB STICK"), std::string::npos) << report;
 }
 
+// An ATA information page names the drive only when it is that page and holds an IDENTIFY DEVICE
+// answer; any other leaves the driver's own texts.
+TEST_F(LinuxTree, APageThatIsNoIdentifyAnswerLeavesTheDriversTexts) {
+    const struct {
+        std::size_t at;
+        char byte;
+    } cases[] = {{1, '\x80'}, {56, '\xA1'}};  // the unit serial number page's code; IDENTIFY PACKET DEVICE
+    for (const auto& c : cases) {
+        Write("sys/block/sda/size", "976773168\n");
+        Write("sys/block/sda/device/vendor", "ATA     \n");
+        Write("sys/block/sda/device/model", "Samsung SSD 860 \n");
+        Write("sys/block/sda/device/vpd_pg80", std::string("\0\x80\0\x0F" "S3Z1NB0K123456X", 19));
+        std::string page = AtaInformationPage("Samsung SSD 860 EVO 500GB", "S3Z1NB0K123456X", "RVT04B6Q", 976773168);
+        page[c.at] = c.byte;
+        Write("sys/block/sda/device/vpd_pg89", page);
+        auto holder = HoldBackends(LinuxBackends(AnsiCodePage::Windows1252));
+        std::string report;
+        {
+            const AsOrdinaryUser user;
+            if (!user.Reaches(root_)) GTEST_SKIP() << "cannot act as an ordinary user here";
+            report = report::ComposeReport(holder->Get(), false);
+        }
+        EXPECT_NE(report.find("\r\nDISK\r\n500 GB; ATA Samsung SSD 860; s/n S3Z1NB0K123456X."), std::string::npos)
+            << c.at << "\n" << report;
+    }
+}
+
 // Drives are numbered 0 to 15: of seventeen disks the first sixteen in name order are listed.
 TEST_F(LinuxTree, SixteenDrivesAtMost) {
     for (char c = 'a'; c < 'a' + 17; ++c) {

@@ -30,7 +30,7 @@ snapshot::Machine LinuxMachine() {
         {.drive = 0, .device = "nvme0n1", .vendor = std::nullopt, .model = Utf8("SSD 1"), .revision = Utf8("3B2Q"),
          .firmware = std::nullopt, .serial = Utf8("S4EVNX0R123456"), .size_bytes = 512'110'190'592, .buffer_bytes = 0},
         {.drive = 1, .device = "sda", .vendor = Utf8("ATA"), .model = Utf8("devbox disk"), .revision = std::nullopt,
-         .firmware = std::nullopt, .serial = std::nullopt, .size_bytes = 1, .buffer_bytes = 0},
+         .firmware = Utf8("devbox FW"), .serial = std::nullopt, .size_bytes = 1, .buffer_bytes = 0},
     };
     return m;
 }
@@ -44,6 +44,7 @@ TEST(PrivateAnswers, TypedSerialsAndTheHostNameAreMasked) {
     EXPECT_EQ((*disks)[0].serial, Utf8("--"));
     EXPECT_FALSE((*disks)[1].serial);  // none stays none
     EXPECT_EQ((*disks)[1].model.bytes, "-- disk");
+    EXPECT_EQ((*disks)[1].firmware, Utf8("-- FW"));
     EXPECT_EQ((*disks)[0].revision, Utf8("3B2Q"));
     EXPECT_EQ(answers.Firmware().named->version, Utf8("-- 1.2"));
     EXPECT_EQ(answers.Video()->name.bytes, "GPU of --");

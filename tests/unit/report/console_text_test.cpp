@@ -62,6 +62,7 @@ TEST(ConsoleText, Utf8ReportKeepsItsCharactersButNoControls) {
     const std::pair<std::string, std::string> cases[] = {
         {"\xD0\xA0\xD0\xB5\xD0\xB4 12\r\nOK", "\xD0\xA0\xD0\xB5\xD0\xB4 12\nOK\n"},
         {"a\xC2\x9B" "b\xC2\xA0" "c", "a\xEF\xBF\xBD" "b\xC2\xA0" "c\n"},  // CSI as C1, then a no-break space
+        {"\xC2\x80" "a\xC2\x9F" "b", "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\n"},  // the first and the last C1 control
         {"\xE2\x82\xAC\x1B[0m", "\xE2\x82\xAC\xEF\xBF\xBD[0m\n"},
         {"x\xC3", "x\xEF\xBF\xBD\n"},                                   // a sequence cut at the end
         {"\xF0\x9F\x96\xA5 \xFF", "\xF0\x9F\x96\xA5 \xEF\xBF\xBD\n"},
