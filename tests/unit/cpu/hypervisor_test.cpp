@@ -30,6 +30,8 @@ TEST(Hypervisor, NamedFromTheVendorLeafOnlyWhenTheBitSaysOneRuns) {
         {"Microsoft Hv", kHypervisorBit | 1, "Microsoft Hv", "Hyper-V"},
         {"VMwareVMware", kHypervisorBit, "VMwareVMware", "VMware"},
         {"TCGTCGTCGTCG", kHypervisorBit, "TCGTCGTCGTCG", "QEMU"},
+        {"Linux KVM Hv", kHypervisorBit, "Linux KVM Hv", "KVM"},  // KVM offering the other's interface
+        {"prl hyperv  ", kHypervisorBit, "prl hyperv  ", "Parallels"},  // its blanks are part of the id
         {"NewVisor", kHypervisorBit, "NewVisor", ""},  // one not known keeps its id alone
         {"", kHypervisorBit, "", ""},                   // the bit set, the leaf silent
         // A bare processor's leaf 0x40000000 repeats its highest basic leaf: never read as a vendor.

@@ -35,6 +35,7 @@ TEST(JsonString, EscapesWhatJsonReservesAndDecodesTheCodePage) {
         // 1252 or 1251); the characters on either side of them stay.
         {"a\xC2\x80\xC2\x9F\xC2\xA0\xC2", AnsiCodePage::Utf8, "\"a\\u0080\\u009f\xC2\xA0\xEF\xBF\xBD\""},
         {"\xC2\x85" "b", AnsiCodePage::Utf8, "\"\\u0085b\""},
+        {"b\xC2\x9B", AnsiCodePage::Utf8, "\"b\\u009b\""},  // one that ends the text
     };
     for (const Case& c : cases) EXPECT_EQ(JsonString(c.bytes, c.code_page), c.json) << c.bytes;
 }
@@ -132,6 +133,10 @@ TEST(JsonWriter, RefusesADocumentThatIsNotWellFormed) {
         w.Close();
         EXPECT_THROW(w.Close(), std::logic_error);
         EXPECT_THROW(w.OpenObject(), std::logic_error);  // one document
+    }
+    {
+        JsonWriter w(AnsiCodePage::Windows1252, text.Sink());
+        EXPECT_THROW(w.Finish(), std::logic_error);  // nothing written is no document
     }
 }
 

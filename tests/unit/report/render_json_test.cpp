@@ -116,6 +116,9 @@ TEST(RenderJson, EveryQuantityExactInOneUnitWhateverItsSize) {
     EXPECT_FALSE(j["board"].contains("version"));
     EXPECT_FALSE(j["video"].contains("memory_bytes"));
     EXPECT_FALSE(j.contains("snapshot") || j.contains("virtualization"));
+    ReportFacts no_video_memory = FullMachine();
+    no_video_memory.video->memory_bytes = 0;  // an adapter that states none
+    EXPECT_FALSE(Parsed(no_video_memory)["video"].contains("memory_bytes"));
     EXPECT_EQ(j["board"]["maker"], "Acme") << "trimmed";
     ExpectNoBlankTexts(j);
 }
@@ -147,6 +150,9 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
     EXPECT_EQ(xp["build"], 2600);
     EXPECT_EQ(xp["service_pack"], "Service Pack 3");
     EXPECT_EQ(xp["architecture"], "x86");
+    // The width goes whichever it is: the architecture says it.
+    windows.os.windows_parts->name = "Windows 7 Ultimate 32-bit";
+    EXPECT_EQ(Parsed(windows)["os"]["name"], "Windows 7 Ultimate");
 
     ReportFacts linux_host;
     linux_host.form = ReportForm::Full;
@@ -156,6 +162,9 @@ TEST(RenderJson, TheOperatingSystemInItsParts) {
     EXPECT_EQ(Parsed(linux_host)["os"], nlohmann::json::parse(R"j({"family": "Linux",
         "name": "Debian GNU/Linux 12 (bookworm)", "distribution": {"id": "debian", "version_id": "12"},
         "architecture": "x86_64", "kernel": "6.1.0-18-amd64", "wine": false})j"));
+    // A rolling distribution states an id and no version.
+    linux_host.os.linux_system->version_id = Utf8("");
+    EXPECT_EQ(Parsed(linux_host)["os"]["distribution"], nlohmann::json::parse(R"j({"id": "debian"})j"));
     // A release file that names no distribution leaves it out.
     linux_host.os.linux_system->id = Utf8(" ");
     linux_host.os.linux_system->version_id = Utf8("");
