@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+
+#include "base/hex.h"
 
 namespace bw::snapshot {
 namespace {
@@ -11,12 +14,15 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Each byte's digit value, -1 for no digit: a dump is some forty digits a line, read one by one.
+constexpr auto kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::size_t b = 0; b < values.size(); ++b)
+        values[b] = static_cast<std::int8_t>(base::HexDigitValue(static_cast<char>(b)));
+    return values;
+}();
+
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
 // A cursor over one line.
 struct Cursor {

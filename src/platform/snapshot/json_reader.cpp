@@ -38,37 +38,24 @@ std::string QuotedKey(std::string_view key) {
 
 namespace {
 
-// nlohmann's text leads with its error code and, for a syntax error, the position ("[json.exception.
-// parse_error.101] parse error at line 1, column 10: syntax error while parsing value - invalid
-// string: missing closing quote; last read: '"AB'"). The position is given apart; the reason stays
-// whole.
 // Where the parser stands, as a JSON path, and the member names each open object has had so far.
 class ParsePosition {
 public:
-    // One parse event; throws DuplicateKey on a member named twice.
-    void Event(json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                CountElement();
-                frames_.push_back({event == json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                if (frames_.empty()) break;
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second) throw DuplicateKey{Path()};
-                break;
-            }
-            case json::parse_event_t::value:
-                CountElement();
-                break;
-        }
+    void Begin(bool object) {
+        CountElement();
+        frames_.push_back({object, {}, {}, 0});
     }
+    void End() {
+        if (!frames_.empty()) frames_.pop_back();
+    }
+    // Throws DuplicateKey on a member named twice.
+    void Key(const std::string& key) {
+        if (frames_.empty()) return;
+        Frame& f = frames_.back();
+        f.key = key;
+        if (!f.keys.insert(key).second) throw DuplicateKey{Path()};
+    }
+    void Value() { CountElement(); }
 
 private:
     struct Frame {
@@ -98,6 +85,69 @@ private:
     std::vector<Frame> frames_;
 };
 
+// The parser's events straight into the document builder, counted and placed on the way: the
+// parser's own callback form builds a value for every key and calls through a std::function for
+// every event, which cost most of a recorded report's start.
+class BoundedBuilder {
+public:
+    explicit BoundedBuilder(json& document) : builder_(document) {}
+
+    bool null() { return Value() && builder_.null(); }
+    bool boolean(bool v) { return Value() && builder_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return Value() && builder_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value() && builder_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        return Value() && builder_.number_float(v, text);
+    }
+    bool string(json::string_t& v) { return Value() && builder_.string(v); }
+    bool binary(json::binary_t& v) { return Value() && builder_.binary(v); }
+    bool start_object(std::size_t n) {
+        Count();
+        position_.Begin(true);
+        return builder_.start_object(n);
+    }
+    bool key(json::string_t& v) {
+        Count();
+        position_.Key(v);
+        return builder_.key(v);
+    }
+    bool end_object() {
+        position_.End();
+        return builder_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Count();
+        position_.Begin(false);
+        return builder_.start_array(n);
+    }
+    bool end_array() {
+        position_.End();
+        return builder_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return builder_.parse_error(at, token, e);  // throws e
+    }
+
+private:
+    void Count() {
+        if (++values_ > kMaxJsonValues) throw TooManyValues{};
+    }
+    bool Value() {
+        Count();
+        position_.Value();
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> builder_;
+    ParsePosition position_;
+    std::size_t values_ = 0;
+};
+
+// nlohmann's text leads with its error code and, for a syntax error, the position ("[json.exception.
+// parse_error.101] parse error at line 1, column 10: syntax error while parsing value - invalid
+// string: missing closing quote; last read: '"AB'"). The position is given apart; the reason stays
+// whole.
 std::string JsonReason(const json::exception& e) {
     std::string_view what = e.what();
     if (what.starts_with("[json.exception.")) {
@@ -124,16 +174,8 @@ std::string JsonReason(const json::exception& e) {
 json ParseBounded(std::string_view text, const std::string& file_label) {
     json document;
     try {
-        std::size_t values = 0;
-        ParsePosition position;
-        const auto count = [&values, &position](int, json::parse_event_t event, json& parsed) {
-            if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
-                ++values > kMaxJsonValues)
-                throw TooManyValues{};
-            position.Event(event, parsed);
-            return true;
-        };
-        document = json::parse(text.begin(), text.end(), count);
+        BoundedBuilder builder(document);
+        json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const DuplicateKey& d) {
         throw SnapshotError(file_label + ": " + d.path + ": the member is named twice in one object");
     } catch (const TooManyValues&) {
