@@ -782,7 +782,7 @@ TEST_F(SnapshotFiles, AnExchangeRefusedIsSavedFileByFile) {
     }
 }
 
-// A relative path is walked from the working folder, ".." undoing the folder before it.
+// A relative path is walked from the working folder, ".." undoing the folder before it, "." nothing.
 TEST_F(SnapshotFiles, ARelativePathIsWalkedFromTheWorkingFolder) {
     fs::create_directories(dir_ / "x" / "y");
     const fs::path was = fs::current_path();
@@ -794,6 +794,7 @@ TEST_F(SnapshotFiles, ARelativePathIsWalkedFromTheWorkingFolder) {
         {"y/../snap", "x/snap"},
         {"../snap", "snap"},
         {"y/../../y2/./snap/", "y2/snap"},
+        {"y/./../snap3", "x/snap3"},  // "." is no folder of its own for a ".." to undo
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), c.path); }), "") << c.path;
     fs::current_path(was);
