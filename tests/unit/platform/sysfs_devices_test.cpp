@@ -76,6 +76,18 @@ TEST(PciIds, ADatabaseOverItsCapIsPassedOver) {
     EXPECT_FALSE(only_big.Text());
 }
 
+// The cap is 64 MiB and a database of just that size is still read.
+TEST(PciIds, ADatabaseAtItsCapIsRead) {
+    testing::TempFolder folder{"bw-pci-ids"};
+    const fs::path full = folder.Path() / "pci.ids";
+    std::ofstream(full, std::ios::binary) << kPciIds;
+    fs::resize_file(full, std::uintmax_t{64} << 20);  // sparse, as above
+    PciIdsDatabase ids({full});
+    ASSERT_TRUE(ids.Text());
+    EXPECT_EQ(ids.Text()->size(), std::size_t{64} << 20);
+    EXPECT_TRUE(ids.Text()->starts_with(kPciIds));
+}
+
 // The vendor's line is searched for, not walked to: an id that also stands as another vendor's
 // device, a vendor on the first line, and ids written in capitals (found by the walk) name the same.
 TEST(PciIds, TheVendorsLineWhereverItStands) {

@@ -92,6 +92,16 @@ TEST(PrivatePlatform, EveryKindOfRegistryTextHasTheNameMaskedBinaryStays) {
         EXPECT_EQ(std::string(v->data.begin(), v->data.end()), c.data) << c.value;
     }
     EXPECT_EQ(holder->Get().system.ComputerName(), "--");
+    EXPECT_EQ(holder->Get().system.HostName(), "--");
+}
+
+// The display adapter's name is a text the machine's owner may have set: the host name in it goes.
+TEST(PrivatePlatform, TheDisplayAdapterNameLosesTheHostName) {
+    snapshot::Machine m;
+    m.json.computer_name = "ACCT-PC7";
+    m.json.display = snapshot::DisplayRecord{.adapter = "acct-pc7 Basic Display", .modes = {}};
+    auto holder = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(m));
+    EXPECT_EQ(holder->Get().display.AdapterName(), "-- Basic Display");
 }
 
 // A Linux computer name is the host name cut to 15 characters: with a domain, neither it nor the

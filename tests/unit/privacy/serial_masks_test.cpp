@@ -180,6 +180,8 @@ TEST(MaskHostNames, OnlyWholeWordsInAnyCase) {
         {"web01.corp.example build host", "-- build host"},
         {"web012 and xweb01 stay", "web012 and xweb01 stay"},
         {"web01", "--"},
+        // Bytes above ASCII are letters of the word, as in a UTF-8 or code page name.
+        {"web01\xC3\xA9 and \xC3\xA9web01", "web01\xC3\xA9 and \xC3\xA9web01"},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(MaskHostNames(c.text, names), c.masked) << c.text;

@@ -536,6 +536,32 @@ std::vector<fs::path> FreshFolders(const fs::path& parent) {
     return out;
 }
 
+// Saved file by file, a save cut short once a new file is in place leaves the old snapshot; one
+// that succeeds leaves the new one and what else the folder held: no old copy kept aside, and no
+// file of a part the new machine lacks.
+TEST_F(SnapshotFiles, AFileByFileSaveLeavesTheOldSnapshotOrTheNewOneOnly) {
+    Put(dir_ / "notes.txt", "mine");
+    Machine old = SmallMachine();
+    old.json.computer_name = "OLD";
+    WriteSnapshot(old, dir_.string());
+    const auto before = Listing();
+    EXPECT_EQ(ErrorOf([&] {
+                  WriteSnapshot(SmallMachine(), dir_.string(), Steps([](std::string_view step) {
+                                    if (step == "put in place machine.json") throw SnapshotError("cut short");
+                                }));
+              }),
+              "cut short");
+    EXPECT_EQ(Listing(), before);
+
+    Machine lacking = SmallMachine();
+    lacking.smbios_bin.reset();
+    WriteSnapshot(lacking, dir_.string());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Listing()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"cpuid.txt", "machine.json", "notes.txt"}));
+    EXPECT_EQ(ReadSnapshot(dir_.string()).json.computer_name, "NEW");
+}
+
 // The links a save follows: root's and the saver's, where no one else could have put them.
 TEST_F(SnapshotFiles, LinksOnTheSavePath) {
     if (::geteuid() != 0) GTEST_SKIP() << "making another user's links needs root";
@@ -756,7 +782,7 @@ TEST_F(SnapshotFiles, AnExchangeRefusedIsSavedFileByFile) {
     }
 }
 
-// A relative path is walked from the working folder, ".." undoing the folder before it.
+// A relative path is walked from the working folder, ".." undoing the folder before it, "." nothing.
 TEST_F(SnapshotFiles, ARelativePathIsWalkedFromTheWorkingFolder) {
     fs::create_directories(dir_ / "x" / "y");
     const fs::path was = fs::current_path();
@@ -768,6 +794,7 @@ TEST_F(SnapshotFiles, ARelativePathIsWalkedFromTheWorkingFolder) {
         {"y/../snap", "x/snap"},
         {"../snap", "snap"},
         {"y/../../y2/./snap/", "y2/snap"},
+        {"y/./../snap3", "x/snap3"},  // "." is no folder of its own for a ".." to undo
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { WriteSnapshot(SmallMachine(), c.path); }), "") << c.path;
     fs::current_path(was);
