@@ -6,7 +6,7 @@
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "platform/storage_descriptor.h"
-#include "probes/disks_info.h"
+#include "platform/requested_disks.h"
 
 namespace {
 
@@ -30,10 +30,8 @@ void BM_DisksDecoding(benchmark::State& state) {
     const auto machine = SixteenDisks();
     auto access = bw::snapshot::MakeDisksReplay(machine);
     for (auto _ : state) {
-        bw::probes::tresults_array_dv list;
-        bw::probes::GetDisksInfo(*access, list);
-        for (std::size_t i = 0; i < list.size(); ++i) bw::probes::GetDiskIdentify(*access, list, i);
-        benchmark::DoNotOptimize(list);
+        auto disks = bw::platform::RequestedDisks(*access, bw::platform::TextEncoding::CodePage, true);
+        benchmark::DoNotOptimize(disks);
     }
 }
 BENCHMARK(BM_DisksDecoding);

@@ -60,8 +60,7 @@ public:
     virtual std::optional<std::uint64_t> InstallTime() = 0;
     // Absent without a display adapter.
     virtual std::optional<VideoAdapter> Video() = 0;
-    // The fixed disks; absent for the Windows way, whose storage requests (DiskAccess) the report
-    // decodes itself.
+    // The fixed disks, in the system's order; absent only where a system cannot say.
     virtual std::optional<std::vector<DiskAnswer>> Disks() = 0;
 };
 

@@ -27,7 +27,8 @@ std::unique_ptr<PlatformHolder> HoldBackends(Backends b) {
     if (!b.system || !b.desktop || !b.smbios || !b.cpu || !b.memory || !b.display || !b.registry ||
         !b.rom || !b.disks || !b.os || !b.topology)
         throw std::logic_error("platform backend missing");
-    if (!b.answers) b.answers = MakeRegistryAnswers(*b.registry, *b.display);
+    if (!b.answers)
+        b.answers = MakeRegistryAnswers(*b.registry, *b.display, StorageRequests{*b.disks, *b.system, *b.os});
     return std::make_unique<HeldBackends>(std::move(b));
 }
 

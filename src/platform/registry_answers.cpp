@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/reads.h"
+#include "platform/requested_disks.h"
 #include "platform/registry_values.h"
 
 namespace bw::platform {
@@ -17,7 +18,8 @@ std::optional<MachineText> Text(std::optional<std::string> bytes) {
 
 class RegistryAnswers final : public MachineAnswers {
 public:
-    RegistryAnswers(Registry& registry, DisplaySource& display) : registry_(registry), display_(display) {}
+    RegistryAnswers(Registry& registry, DisplaySource& display, std::optional<StorageRequests> disks)
+        : registry_(registry), display_(display), disks_(disks) {}
 
     FirmwareIdentity Firmware() override {
         FirmwareIdentity identity;
@@ -54,7 +56,10 @@ public:
         return adapter;
     }
 
-    std::optional<std::vector<DiskAnswer>> Disks() override { return std::nullopt; }
+    std::optional<std::vector<DiskAnswer>> Disks() override {
+        if (!disks_) return std::vector<DiskAnswer>{};
+        return RequestedDisks(disks_->access, disks_->system.TextsEncoding(), !disks_->os.Linux());
+    }
 
 private:
     // The system assessment's figure; a registry that cannot be read leaves it unknown, not the adapter.
@@ -70,6 +75,7 @@ private:
 
     Registry& registry_;
     DisplaySource& display_;
+    std::optional<StorageRequests> disks_;
 };
 
 }  // namespace
@@ -89,8 +95,9 @@ std::vector<MachineText> ListedTexts(const std::vector<std::uint8_t>& bytes) {
     return texts;
 }
 
-std::unique_ptr<MachineAnswers> MakeRegistryAnswers(Registry& registry, DisplaySource& display) {
-    return std::make_unique<RegistryAnswers>(registry, display);
+std::unique_ptr<MachineAnswers> MakeRegistryAnswers(Registry& registry, DisplaySource& display,
+                                                    std::optional<StorageRequests> disks) {
+    return std::make_unique<RegistryAnswers>(registry, display, disks);
 }
 
 }  // namespace bw::platform

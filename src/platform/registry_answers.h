@@ -1,18 +1,31 @@
-// The firmware, installation and video answers as Windows gives them: from the registry (the BIOS
-// key, else the older system key; the install date; the system assessment's video memory) and the
-// display devices. The Windows backend answers this way, and so does a recording of a Windows
+// The firmware, installation, video and disk answers as Windows gives them: from the registry (the
+// BIOS key, else the older system key; the install date; the system assessment's video memory), the
+// display devices and the storage requests (requested_disks.h). The Windows backend answers this way, and so does a recording of a Windows
 // machine or an earlier Linux recording, whose registry holds the same values.
 #pragma once
 #include <memory>
 
 #include "platform/answers.h"
+#include "platform/disks.h"
 #include "platform/display.h"
+#include "platform/os_version.h"
 #include "platform/registry.h"
+#include "platform/system.h"
 
 namespace bw::platform {
 
-// Asks `registry` and `display`, which must outlive it; the texts are single-byte.
-std::unique_ptr<MachineAnswers> MakeRegistryAnswers(Registry& registry, DisplaySource& display);
+// The storage requests and what their reading needs: the texts' encoding (the system's) and whether
+// the drives carry Windows's names (not in an earlier Linux recording, which kept none).
+struct StorageRequests {
+    DiskAccess& access;
+    SystemInfo& system;
+    OsVersionSource& os;
+};
+
+// Asks `registry`, `display` and `disks`, which must outlive it; the registry's texts are
+// single-byte. Without `disks` there are none.
+std::unique_ptr<MachineAnswers> MakeRegistryAnswers(Registry& registry, DisplaySource& display,
+                                                    std::optional<StorageRequests> disks = std::nullopt);
 
 // A list of texts as the system key holds it, walked to its last byte but one: each run of zero
 // bytes ends one text.

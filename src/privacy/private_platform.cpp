@@ -1,5 +1,6 @@
 #include "privacy/private_platform.h"
 
+#include "base/ascii.h"
 #include "platform/little_endian.h"
 #include "platform/reads.h"
 #include "privacy/serial_masks.h"
@@ -164,14 +165,14 @@ public:
         if (adapter) adapter->name.bytes = MaskHostNames(adapter->name.bytes, names_);
         return adapter;
     }
-    // Every serial reads "--", as the masked storage answers give it.
+    // Every serial that says something reads "--"; a blank one tells nothing and stays.
     std::optional<std::vector<DiskAnswer>> Disks() override {
         auto disks = inner_.Disks();
         if (!disks) return disks;
         for (DiskAnswer& d : *disks) {
             for (auto* text : {&d.vendor, &d.revision, &d.firmware}) Mask(*text);
             d.model.bytes = MaskHostNames(d.model.bytes, names_);
-            if (d.serial) d.serial->bytes = std::string(kMask);
+            if (d.serial && !base::Trim(d.serial->bytes).empty()) d.serial->bytes = std::string(kMask);
         }
         return disks;
     }

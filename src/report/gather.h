@@ -10,7 +10,6 @@
 #include "report/processor_questions.h"
 
 namespace bw::smbios { class TSmbiosReader; }
-namespace bw::probes { struct tresults_dv; }
 
 namespace bw::report {
 
@@ -48,12 +47,10 @@ MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemorySta
 std::optional<VideoFacts> GatherVideo(platform::MachineAnswers& answers);
 std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table);
 void GatherSlots(const smbios::TSmbiosReader& table, const std::function<void(const SlotFacts&)>& each);
-// The disks as the platform answers them, or else from its storage requests.
+// The disks as the platform answers them.
 std::vector<DiskFacts> GatherDisks(platform::Platform& platform);
-// One disk's facts from its answer, and the answer a decoded storage record makes.
+// One disk's facts from its answer.
 DiskFacts GatherDisk(const platform::DiskAnswer& disk);
-platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& record,
-                                  platform::TextEncoding texts = platform::TextEncoding::CodePage);
 std::optional<BatteryFacts> GatherBattery(const smbios::TSmbiosReader& table);
 
 // The Windows 9x processor listing; measures the clock exactly once.

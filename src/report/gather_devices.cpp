@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/c_text.h"
-#include "probes/disks_info.h"
 #include "probes/memory_total.h"
 #include "report/gather.h"
 #include "report/text.h"
@@ -74,19 +73,6 @@ DiskFacts GatherDisk(const platform::DiskAnswer& d) {
     return disk;
 }
 
-platform::DiskAnswer DiskOfRecord(const probes::tresults_dv& r, platform::TextEncoding encoding) {
-    const auto text = [&](const std::string& bytes) { return platform::MachineText{bytes, encoding}; };
-    return {.drive = r.drive,
-            .device = {},
-            .vendor = text(r.vendor_id),
-            .model = text(r.product_id),
-            .revision = text(r.product_revision),
-            .firmware = text(r.firmware_rev),
-            .serial = text(r.serial_number),
-            .size_bytes = r.disk_size,
-            .buffer_bytes = static_cast<std::uint64_t>(r.buffer_size)};
-}
-
 MemoryFacts GatherMemory(const smbios::TSmbiosReader& table, platform::MemoryStatusSource& memory) {
     MemoryFacts facts;
     if (!table.HasPhysicalMemoryArrayInfo()) {
@@ -141,25 +127,13 @@ std::vector<SlotFacts> GatherSlots(const smbios::TSmbiosReader& table) {
 
 std::vector<DiskFacts> GatherDisks(platform::Platform& platform) {
     std::vector<DiskFacts> disks;
-    if (auto answered = platform.answers.Disks()) {
-        // A system that names its disks (Linux) has them under /dev, where the fleet's tools name them.
-        for (const platform::DiskAnswer& d : *answered) {
-            disks.push_back(GatherDisk(d));
-            if (!d.device.empty()) disks.back().device = std::string(kDeviceFolder) + d.device;
-        }
-        return disks;
-    }
-    // The Windows way: the storage requests decoded here, IDENTIFY where the drive answers it. A
-    // drive is the number it was opened by, except in a Linux recording of the older form, which
-    // kept no name.
-    probes::tresults_array_dv records;
-    probes::GetDisksInfo(platform.disks, records);
-    const platform::TextEncoding texts = platform.system.TextsEncoding();
-    const bool windows = !platform.os.Linux();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        probes::GetDiskIdentify(platform.disks, records, i);
-        disks.push_back(GatherDisk(DiskOfRecord(records[i], texts)));
-        if (windows) disks.back().device = platform::WindowsDrivePath(records[i].drive);
+    const auto answered = platform.answers.Disks();
+    if (!answered) return disks;
+    // A Linux system's disks are under /dev, where the fleet's tools name them; Windows names its own.
+    const bool linux = platform.os.Linux().has_value();
+    for (const platform::DiskAnswer& d : *answered) {
+        disks.push_back(GatherDisk(d));
+        if (linux && !d.device.empty()) disks.back().device = std::string(kDeviceFolder) + d.device;
     }
     return disks;
 }

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/backends.h"
+#include "platform/requested_disks.h"
 #include "platform/windows/win32.h"
-#include "probes/disks_info.h"
 
 namespace bw::platform {
 namespace {
@@ -75,10 +75,10 @@ TEST(WindowsDisks, DriveZeroAnswersTheStorageRequests) {
     ASSERT_TRUE(size.has_value());
     EXPECT_GT(*size, 0);
     EXPECT_EQ(disks->Open(99), nullptr);
-    probes::tresults_array_dv list;
-    probes::GetDisksInfo(*disks, list);
-    for (std::size_t i = 0; i < list.size(); ++i) probes::GetDiskIdentify(*disks, list, i);
-    for (const auto& r : list) EXPECT_LT(r.drive, platform::kMaxDrives);
+    for (const DiskAnswer& d : RequestedDisks(*disks, TextEncoding::CodePage, true)) {
+        EXPECT_LT(d.drive, kMaxDrives);
+        EXPECT_EQ(d.device, WindowsDrivePath(d.drive));
+    }
 }
 
 }  // namespace

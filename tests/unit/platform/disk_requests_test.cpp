@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "probes/disks_info.h"
+#include "platform/requested_disks.h"
 #include "unit/probes/fake_disks.h"
 
 namespace bw::platform::disk_requests {
@@ -61,13 +61,12 @@ TEST(DiskRequests, DescriptorOfARealLayout) {
     testing::FakeDisks disks;
     disks.drives[0] = {d, 500107862016, std::nullopt};
     disks.drives[1] = {SataDescriptor(1), 1, std::nullopt};  // removable: not listed
-    probes::tresults_array_dv list;
-    ASSERT_TRUE(probes::GetDisksInfo(disks, list));
+    const auto list = RequestedDisks(disks, TextEncoding::CodePage, false);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].vendor_id, "");
-    EXPECT_EQ(list[0].product_id, "Samsung SSD 860 EVO 500GB");
-    EXPECT_EQ(list[0].product_revision, "RVT04B6Q");
-    EXPECT_EQ(list[0].serial_number, "S3Z1NB0K123456A");
+    EXPECT_EQ(list[0].vendor->bytes, "");
+    EXPECT_EQ(list[0].model.bytes, "Samsung SSD 860 EVO 500GB");
+    EXPECT_EQ(list[0].revision->bytes, "RVT04B6Q");
+    EXPECT_EQ(list[0].serial->bytes, "S3Z1NB0K123456A");
 }
 
 TEST(DiskRequests, ShortDescriptorRepliesReadZeroForWhatTheyDoNotReach) {
@@ -108,13 +107,13 @@ TEST(DiskRequests, OffsetsPointingOutsideTheReplyNameNoText) {
 
     testing::FakeDisks disks;
     disks.drives[0] = {d, std::nullopt, std::nullopt};
-    probes::tresults_array_dv list;
-    ASSERT_TRUE(probes::GetDisksInfo(disks, list));
-    EXPECT_EQ(list[0].vendor_id, "");
-    EXPECT_EQ(list[0].product_id, "");
-    EXPECT_EQ(list[0].product_revision, "");
-    EXPECT_EQ(list[0].serial_number, "S3Z1NB0K123456A");
-    EXPECT_EQ(list[0].disk_size, 0);
+    const auto list = RequestedDisks(disks, TextEncoding::CodePage, false);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].vendor->bytes, "");
+    EXPECT_EQ(list[0].model.bytes, "");
+    EXPECT_EQ(list[0].revision->bytes, "");
+    EXPECT_EQ(list[0].serial->bytes, "S3Z1NB0K123456A");
+    EXPECT_EQ(list[0].size_bytes, 0);
 }
 
 // DISK_GEOMETRY_EX: Cylinders (8), MediaType (4), TracksPerCylinder, SectorsPerTrack, BytesPerSector
@@ -151,7 +150,7 @@ TEST(DiskRequests, IdentifyReplyCarriesTheDataFromOffset16) {
     const auto data = IdentifyFromReply(reply);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(*data, identify);
-    EXPECT_EQ(probes::RecordFromIdentify(probes::WordsOf(*data), 0).product_id, "DISK MODEL 1");
+    EXPECT_EQ(DiskFromIdentify(WordsOf(*data), 0, TextEncoding::CodePage).model.bytes, "DISK MODEL 1");
     EXPECT_TRUE(IdentifyFromReply(std::span(reply).first(528)).has_value());
     EXPECT_FALSE(IdentifyFromReply(std::span(reply).first(527)).has_value());
 }

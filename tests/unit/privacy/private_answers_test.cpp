@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/snapshot/snapshot_io.h"
+#include "platform/storage_descriptor.h"
 #include "privacy/private_platform.h"
 #include "record/record.h"
+#include "unit/probes/fake_disks.h"
 
 namespace bw::privacy {
 namespace {
@@ -57,6 +59,37 @@ TEST(PrivateAnswers, TypedSerialsAndTheHostNameAreMasked) {
     const std::string text = snapshot::MachineJsonText(recorded.json);
     EXPECT_EQ(text.find("S4EVNX0R123456"), std::string::npos) << text;
     EXPECT_EQ(text.find("devbox"), std::string::npos) << text;
+}
+
+// A Windows recording's disks, answered from its storage requests: a serial that says something reads
+// "--" whether the descriptor or IDENTIFY gave it; a blank or absent one stays as it was.
+TEST(PrivateAnswers, StorageRequestSerialsAreMaskedWhereTheySaySomething) {
+    snapshot::Machine m;
+    m.json.computer_name = "devbox";
+    const auto descriptor = [](std::optional<std::string> serial) {
+        return snapshot::StorageDescriptorTexts{false, "ATA", "devbox disk", "1.0", std::move(serial)};
+    };
+    const auto identify = [](std::string_view serial) {
+        return testing::IdentifyBuilder().Text(10, 19, serial).Text(27, 46, "devbox model").Bytes();
+    };
+    m.json.disks = std::vector<snapshot::DiskRecord>{
+        {.drive = 0, .descriptor = descriptor(platform::SerialInDriverForm("WD-WMAJ91234567")), .size = 1, .identify = {}},
+        {.drive = 1, .descriptor = descriptor(std::nullopt), .size = 1, .identify = {}},
+        {.drive = 2, .descriptor = descriptor(std::nullopt), .size = 1, .identify = identify("SN42")},
+        {.drive = 3, .descriptor = descriptor(std::nullopt), .size = 1, .identify = identify("")},
+    };
+    auto holder = MakePrivatePlatform(snapshot::MakeSnapshotPlatform(m));
+    const auto disks = holder->Get().answers.Disks();
+    ASSERT_TRUE(disks && disks->size() == 4);
+    const std::pair<std::string_view, std::string_view> want[] = {
+        {"-- disk", "--"}, {"-- disk", ""}, {"-- model", "--"}, {"-- model", " "}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const platform::DiskAnswer& d = (*disks)[i];
+        EXPECT_EQ(d.model.bytes, want[i].first) << i;
+        ASSERT_TRUE(d.serial) << i;
+        EXPECT_EQ(d.serial->bytes, want[i].second) << i;
+        EXPECT_EQ(d.device, platform::WindowsDrivePath(d.drive)) << i;
+    }
 }
 
 }  // namespace

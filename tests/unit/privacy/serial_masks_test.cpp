@@ -8,7 +8,7 @@
 
 #include "platform/smbios_raw_block.h"
 #include "platform/storage_descriptor.h"
-#include "probes/disks_info.h"
+#include "platform/ata_identify.h"
 #include "smbios/smbios_reader.h"
 #include "unit/support/smbios_builder.h"
 
@@ -261,8 +261,8 @@ TEST(MaskDisks, IdentifySerialWorldWideNameAndMediaSerialGoTheIntegrityWordStays
 
     const auto masked = MaskIdentify(id);
     ASSERT_EQ(masked.size(), 512u);
-    const auto w = probes::WordsOf(masked);
-    EXPECT_EQ(probes::IdentifyText(w, 10, 19), "--");
+    const auto w = platform::WordsOf(masked);
+    EXPECT_EQ(platform::IdentifyText(w, 10, 19), "--");
     EXPECT_EQ(masked[2 * 27 + 1], 'M');
     for (std::size_t i = 108; i <= 111; ++i) EXPECT_EQ(w[i], 0) << i;
     for (std::size_t i = 176; i <= 205; ++i) EXPECT_EQ(w[i], 0) << i;
@@ -283,7 +283,7 @@ TEST(MaskDisks, IdentifyKeepsOnlyTheWordsTheReportReads) {
     for (std::size_t i = 0; i < 40; ++i) id[2 * 27 + (i ^ 1)] = static_cast<std::uint8_t>(i < model.size() ? model[i] : ' ');
     const auto masked = MaskIdentify(id, std::vector<std::string>{"vmhost1"});
     ASSERT_EQ(masked.size(), 512u);
-    const auto before = probes::WordsOf(id), after = probes::WordsOf(masked);
+    const auto before = platform::WordsOf(id), after = platform::WordsOf(masked);
     for (std::size_t w = 0; w < 255; ++w) {
         const bool read = w == 0 || w == 21 || (w >= 23 && w <= 26) || w == 60 || w == 61 || w == 83 || (w >= 100 && w <= 103);
         if (read) {
@@ -292,8 +292,8 @@ TEST(MaskDisks, IdentifyKeepsOnlyTheWordsTheReportReads) {
             EXPECT_EQ(after[w], 0) << "word " << w;
         }
     }
-    EXPECT_EQ(probes::IdentifyText(after, 27, 46), "-- Virtual Disk");
-    EXPECT_EQ(probes::IdentifyText(after, 10, 19), "--");
+    EXPECT_EQ(platform::IdentifyText(after, 27, 46), "-- Virtual Disk");
+    EXPECT_EQ(platform::IdentifyText(after, 10, 19), "--");
 }
 
 // An answer of another length keeps it: cut short as it came, and nothing past the 512 bytes kept.

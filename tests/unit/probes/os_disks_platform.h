@@ -19,7 +19,8 @@ struct OsDisksPlatform {
     FakeDisks disks;
     FakeOs os;
     platform::NullProcessorTopology topology;
-    std::unique_ptr<platform::MachineAnswers> answers = platform::MakeRegistryAnswers(registry, display);
+    std::unique_ptr<platform::MachineAnswers> answers =
+        platform::MakeRegistryAnswers(registry, display, platform::StorageRequests{disks, system, os});
     platform::Platform platform{system, desktop, smbios, cpu, memory, display, registry, rom, disks, os, topology, *answers};
 };
 

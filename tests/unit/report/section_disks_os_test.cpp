@@ -3,7 +3,6 @@
 #include "../probes/os_disks_platform.h"
 #include "platform/null_backends.h"
 #include "platform/storage_descriptor.h"
-#include "probes/disks_info.h"
 #include "report/gather.h"
 #include "report/render.h"
 #include "report/vocabulary.h"
@@ -26,20 +25,22 @@ struct Rig : testing::OsDisksPlatform {
     }
 };
 
-probes::tresults_dv Disk(std::int64_t size, std::int64_t buffer, std::string vendor, std::string model,
-                         std::string firmware, std::string serial) {
-    probes::tresults_dv r;
-    r.disk_size = size;
-    r.buffer_size = buffer;
-    r.vendor_id = std::move(vendor);
-    r.product_id = std::move(model);
-    r.firmware_rev = std::move(firmware);
-    r.serial_number = std::move(serial);
-    return r;
+platform::DiskAnswer Disk(std::int64_t size, std::uint64_t buffer, std::string vendor, std::string model,
+                          std::string firmware, std::string serial) {
+    const auto text = [](std::string bytes) { return platform::MachineText{std::move(bytes), platform::TextEncoding::CodePage}; };
+    return {.drive = 0,
+            .device = {},
+            .vendor = text(std::move(vendor)),
+            .model = text(std::move(model)),
+            .revision = std::nullopt,
+            .firmware = text(std::move(firmware)),
+            .serial = text(std::move(serial)),
+            .size_bytes = size,
+            .buffer_bytes = buffer};
 }
 
 TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
-    const std::pair<probes::tresults_dv, std::string_view> cases[] = {
+    const std::pair<platform::DiskAnswer, std::string_view> cases[] = {
         {Disk(500'107'862'016, 16'777'216, "", "ACME HD500", "1.0", "AB12"), "500 GB; buffer 16 MB; ACME HD500 1.0; s/n AB12"},
         {Disk(8'000'000'000, 0, "", "M", "", ""), "8000 MB; M"},
         {Disk(9'999'999'999, 0, "", "M", "", ""), "9999 MB; M"},
@@ -54,7 +55,7 @@ TEST(DiskLine, UnitsVendorFirmwareAndSerial) {
         {Disk(0, 0, "", "M", "", "  SN 7  "), "0 MB; M; s/n SN 7"},
         {Disk(0, 0, "", "M", "", "Ulemulem"), "0 MB; M"},
     };
-    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(DiskOfRecord(disk)), {}), line);
+    for (const auto& [disk, line] : cases) EXPECT_EQ(DiskLine(GatherDisk(disk), {}), line);
 }
 
 // A system that answers with its disks (Linux), naming them or not.

@@ -5,7 +5,7 @@
 #include "platform/null_backends.h"
 #include "platform/snapshot/replay.h"
 #include "platform/storage_descriptor.h"
-#include "probes/disks_info.h"
+#include "platform/requested_disks.h"
 #include "record/record.h"
 #include "unit/probes/os_disks_platform.h"
 
@@ -15,19 +15,8 @@ namespace {
 using Live = testing::OsDisksPlatform;
 
 void ExpectSameDisks(platform::DiskAccess& a, platform::DiskAccess& b) {
-    probes::tresults_array_dv la, lb;
-    EXPECT_EQ(probes::GetDisksInfo(a, la), probes::GetDisksInfo(b, lb));
-    ASSERT_EQ(la.size(), lb.size());
-    for (std::size_t i = 0; i < la.size(); ++i) {
-        EXPECT_EQ(probes::GetDiskIdentify(a, la, i), probes::GetDiskIdentify(b, lb, i));
-        EXPECT_EQ(la[i].drive, lb[i].drive);
-        EXPECT_EQ(la[i].product_id, lb[i].product_id);
-        EXPECT_EQ(la[i].vendor_id, lb[i].vendor_id);
-        EXPECT_EQ(la[i].serial_number, lb[i].serial_number);
-        EXPECT_EQ(la[i].firmware_rev, lb[i].firmware_rev);
-        EXPECT_EQ(la[i].disk_size, lb[i].disk_size);
-        EXPECT_EQ(la[i].buffer_size, lb[i].buffer_size);
-    }
+    const auto texts = platform::TextEncoding::CodePage;
+    EXPECT_EQ(platform::RequestedDisks(a, texts, true), platform::RequestedDisks(b, texts, true));
 }
 
 TEST(ReplayOsAndDisks, RecordedAnswersReplayTheSame) {
@@ -77,8 +66,7 @@ TEST(ReplayOsAndDisks, MissingSectionsFindNothing) {
     Machine m;
     auto disks = MakeDisksReplay(m);
     auto os = MakeOsReplay(m);
-    probes::tresults_array_dv list;
-    EXPECT_FALSE(probes::GetDisksInfo(*disks, list));
+    EXPECT_TRUE(platform::RequestedDisks(*disks, platform::TextEncoding::CodePage, true).empty());
     EXPECT_FALSE(os->Version());
     EXPECT_FALSE(os->CaptureVer());
     m.json.os.emplace();
