@@ -35,6 +35,8 @@ TEST(ConsoleText, TerminalGetsLineBreaksAndNoControlSequences) {
         {"A\r\nB", false, "A\r\nB\r\n"},
         {"A\r\n", true, "A\n"},  // already ends with a line break
         {"", true, "\n"},
+        {"\r\n", true, "\n"},  // a line break alone is its own end
+        {"\r\n", false, "\r\n"},
         {"x\x1B[2Jy", true, "x\xEF\xBF\xBD[2Jy\n"},  // an escape from a firmware text is shown, not obeyed
         {"a\tb\rc", true, "a\tb\xEF\xBF\xBD" "c\n"},   // a lone CR would overwrite the line
         {"\x9B", false, "\xE2\x80\xBA\r\n"},            // 0x9B is a printable quote in Windows-1252
@@ -153,6 +155,15 @@ TEST(ConsoleText, TerminalPiecesAreTheWholeText) {
         }
         EXPECT_EQ(joined, ends_with_break ? shown : shown + "last\n");
     }
+    // Whole lines of at most 64 KiB: plain ASCII lines of 16 bytes fill a piece exactly.
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "0123456789abcde\n";
+    std::vector<std::size_t> sizes;
+    EXPECT_TRUE(TerminalTextPieces(lines, AnsiCodePage::Windows1252, true, [&](std::string_view piece) {
+        sizes.push_back(piece.size());
+        return true;
+    }));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{65536, 65536, 160000 - 2 * 65536}));
     int taken = 0;
     EXPECT_FALSE(TerminalTextPieces(report, AnsiCodePage::Windows1252, false, [&](std::string_view) { return ++taken, false; }));
     EXPECT_EQ(taken, 1);

@@ -37,6 +37,7 @@ TEST(CpuidDump, RegisterDialects) {
         "basic_cpuid[00000000009]=00000001 00000000 00000000 00000000\n"  // an index of eleven digits: no form
         "ext_cpuid[2147483648]=00000001 00000000 00000000 00000000\n"     // past 2^31: would wrap to leaf 0
         "ext_cpuid[2147483647]=00000009 00000000 00000000 00000000\n"     // the last leaf there is
+        "CPUID 0000000A: 1\xB5-0-0-0\n"  // a byte above ASCII ends the number: no form
         "garbage\n";
     const auto dump = ParseCpuidDump(text);
     ASSERT_EQ(dump.processors.size(), 1U);
@@ -56,6 +57,7 @@ TEST(CpuidDump, RegisterDialects) {
     EXPECT_EQ(dump.processors[0].at(8).ebx, 0xAU);
     EXPECT_EQ(dump.processors[0].at(8).edx, 0xBU);
     EXPECT_EQ(Eax(dump, 0, 9), 0xDEADU);
+    EXPECT_EQ(Eax(dump, 0, 0xA), 0xDEADU);
     EXPECT_EQ(Eax(dump, 0, 0xFFFFFFFFU), 9U);
 }
 

@@ -287,6 +287,7 @@ TEST(SnapshotJson, MalformedInputNamesFileFieldAndReason) {
          "snap/machine.json: computer_name: the member is named twice in one object"},
         {R"({"os": {"major": 6, "minor": 1, "major": 10}})", "os.major: the member is named twice"},
         {R"({"disks": [{"drive": 0}, {"drive": 1, "size": 1, "size": 2}]})", "disks[1].size: the member is named twice"},
+        {R"({"display": {"modes": [1, {"a": 1, "a": 2}]}})", "display.modes[1].a: the member is named twice"},
         {R"({"registry": {"HKLM\\X": {}, "HKLM\\X": {}}})", "registry[\"HKLM\\\\X\"]: the member is named twice"},
         {R"({"display": {"modes": [[1, 2]]}, "rom": {"FE061": "a", "FE\u0030\u00361": "b"}})",
          "rom.FE061: the member is named twice"},  // the same name, escaped
@@ -313,6 +314,10 @@ TEST(SnapshotJson, ValuesAreCountedAsTheyAreRead) {
     };
     // Five values and keys lead the list, and each mode is three.
     EXPECT_EQ(ParseMachineJson(modes(21843), "machine.json").display->modes.size(), 21843u);
+    // A key and its value more make exactly the most there may be.
+    std::string most = modes(21843);
+    most.insert(1, R"("computer_name": "A", )");
+    EXPECT_EQ(ParseMachineJson(most, "machine.json").computer_name, "A");
     try {
         ParseMachineJson(modes(21844), "snap/machine.json");
         ADD_FAILURE() << "accepted";
