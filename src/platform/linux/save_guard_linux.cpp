@@ -21,8 +21,6 @@ namespace {
 using posix::OwnFd;
 using posix::UniqueFd;
 
-constexpr int kOpened = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 std::optional<unsigned> Number(const char* text) {
     if (text == nullptr || *text == '\0') return std::nullopt;
     const std::string_view s = text;

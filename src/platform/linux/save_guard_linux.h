@@ -4,6 +4,7 @@
 // shows.
 #pragma once
 #ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,6 +18,11 @@
 #include "platform/snapshot_folder.h"
 
 namespace bw::platform::snapshot_folder {
+
+// A folder held as a place to name things in: never a link, and no need for the right to list it.
+inline constexpr int kPlace = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A folder opened to list, flush or change it.
+inline constexpr int kOpened = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // Who the saved folders and files belong to besides the saving user: under sudo, the user who ran it.
 struct Owner {

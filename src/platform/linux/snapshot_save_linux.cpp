@@ -30,10 +30,6 @@ namespace {
 using posix::OwnFd;
 using posix::UniqueFd;
 
-// A folder held as a place to name things in: never a link, and no need for the right to list it.
-constexpr int kPlace = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-// A folder opened to list, flush or change it.
-constexpr int kOpened = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // As the kernel counts links in one path.
 constexpr int kMaxLinks = 40;
 
