@@ -183,8 +183,8 @@ int Run(const Options& o, SaveState& save) {
         // hundreds of megabytes. Only --copy keeps it whole.
         const bw::report::ListingSink emit = [&](std::string_view piece) {
             if (o.copy) text += piece;
-            // Raw bytes break lines as the report's do.
-            written = Print(o.raw ? bw::report::CrLfLineBreaks(piece) : std::string(piece), printing, report_page);
+            // Raw bytes break lines as the report's do; the text goes as it is, without a copy.
+            written = o.raw ? Print(bw::report::CrLfLineBreaks(piece), printing, report_page) : Print(piece, printing, report_page);
             return static_cast<bool>(written);
         };
         if (o.output == Output::SmbiosList) {
